@@ -1,0 +1,334 @@
+// The real drivers against a private sound server with a null sink (run by with_pulse.sh): what
+// they play is recorded from the sink's monitor and checked for channel, frequency, level,
+// timing of the done flag, sample-exact looping and stopping; the endpoint volume and the ALSA
+// mixer on the "pulse" control device change the sink's volume as they should.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "audio/tone_output.h"
+#include "audio/tone_synthesis.h"
+#include "integration/monitor_recorder.h"
+#include "mixer/mixer_discovery.h"
+#include "platform/alsa/alsa_mixer.h"
+#include "platform/alsa/alsa_wave_out.h"
+#include "platform/pulse/pulse_endpoint_volume.h"
+#include "platform/pulse/pulse_wave_out.h"
+#include "platform/sim/sim_host.h"
+
+namespace sonavel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+std::string MonitorSource() {
+  const char* sink = std::getenv("SONAVEL_TEST_SINK");
+  return std::string(sink ? sink : "sonavel_null") + ".monitor";
+}
+
+// --- analysis of a recorded channel --------------------------------------------------------
+
+size_t FirstNonZero(const std::vector<int16_t>& x, size_t from) {
+  for (size_t i = from; i < x.size(); ++i)
+    if (x[i] != 0) return i;
+  return x.size();
+}
+
+// From rising zero crossings, interpolated between samples.
+double Frequency(const std::vector<int16_t>& x, size_t a, size_t b) {
+  double first = -1, last = -1;
+  int crossings = 0;
+  for (size_t i = a + 1; i < b; ++i) {
+    if (x[i - 1] < 0 && x[i] >= 0) {
+      const double t = static_cast<double>(i - 1) + static_cast<double>(-x[i - 1]) / (x[i] - x[i - 1]);
+      if (first < 0) first = t;
+      last = t;
+      ++crossings;
+    }
+  }
+  return crossings < 2 ? 0 : (crossings - 1) * 44100.0 / (last - first);
+}
+
+// The level of a sine from its RMS: dB relative to the amplitude 32767.
+double LevelDb(const std::vector<int16_t>& x, size_t a, size_t b) {
+  double sum = 0;
+  for (size_t i = a; i < b; ++i) sum += static_cast<double>(x[i]) * x[i];
+  const double rms = std::sqrt(sum / static_cast<double>(b - a));
+  return rms == 0 ? -400 : 20 * std::log10(rms * std::sqrt(2.0) / 32767.0);
+}
+
+// --- the drivers -----------------------------------------------------------------------------
+
+struct Rig {
+  std::string name;
+  std::shared_ptr<PulseConnection> pulse;
+  std::unique_ptr<WaveOut> wave;
+  int32_t device = WaveMapper;
+};
+
+std::shared_ptr<PulseConnection> Connect() {
+  std::string error;
+  std::shared_ptr<PulseConnection> c = PulseConnection::Connect(error);
+  EXPECT_TRUE(c) << error;
+  return c;
+}
+
+Rig PulseRig() {
+  Rig r{"pulse", Connect(), nullptr, WaveMapper};
+  if (r.pulse) r.wave = std::make_unique<PulseWaveOut>(r.pulse);
+  return r;
+}
+
+// The ALSA driver on ALSA's "pulse" PCM, found in its device list like any other.
+Rig AlsaRig() {
+  Rig r{"alsa", nullptr, std::make_unique<AlsaWaveOut>(), -1};
+  const auto pcms = AlsaPlaybackPcms();
+  for (size_t i = 0; i < pcms.size(); ++i)
+    if (pcms[i].name == "pulse") r.device = static_cast<int32_t>(i);
+  EXPECT_GE(r.device, 0) << "ALSA lists no \"pulse\" PCM (libasound2-plugins)";
+  return r;
+}
+
+ToneBuffer Tone(int32_t f, double level, double beep, double pause, int32_t ear, bool ramps = true) {
+  ToneBuffer b;
+  CreateSound(f, level, beep, pause, b, ramps, ear == 0 ? 1 : 0, ear == 0 ? 0 : 1);
+  return b;
+}
+
+// Waits for the done flag, polling often; the time from the submit to the flag, or -1.
+double WaitDone(ToneOutput& out, Clock::time_point submitted, double limit) {
+  while (!out.ToneDone()) {
+    if (Seconds(submitted, Clock::now()) > limit) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return out.Failed() ? -1 : Seconds(submitted, Clock::now());
+}
+
+// Opens the device and plays half a second of silence: an idle null sink runs at a long latency
+// until a low-latency stream has played for a moment.
+void OpenAndWarmUp(ToneOutput& out, const Rig& rig) {
+  ASSERT_EQ(out.OpenToneOutput(rig.device), WaveOk) << rig.name << ": " << out.FailureText();
+  ToneBuffer silence;
+  CreateSound(1000, 0, 0, 0.5, silence, true, 1, 0);
+  ASSERT_EQ(out.PlayToneBuffer(silence), WaveOk) << out.FailureText();
+  ASSERT_GT(WaitDone(out, Clock::now(), 5), 0) << rig.name << ": " << out.FailureText();
+}
+
+// A stream of silence on the sink for the whole of a test: with a low-latency client always
+// playing, the sink and its monitor never fall back to the idle sink's long latency, also not
+// between the closing of one device and the opening of the next. Mixing zeros changes no sample.
+struct KeepAlive {
+  KeepAlive() {
+    std::string error;
+    connection = PulseConnection::Connect(error);
+    if (connection) {
+      wave = std::make_unique<PulseWaveOut>(connection);
+      ok = wave->Open(WaveMapper) == WaveOk;
+    }
+  }
+  ~KeepAlive() {
+    if (wave) wave->Close();
+  }
+  std::shared_ptr<PulseConnection> connection;
+  std::unique_ptr<PulseWaveOut> wave;
+  bool ok = false;
+};
+
+class AudioDevices : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(keepAlive.ok);
+    ASSERT_TRUE(recorder.Start(MonitorSource()));
+    ASSERT_TRUE(recorder.WaitFrames(4410, 10)) << "parec records nothing";
+    rig = std::string(GetParam()) == "pulse" ? PulseRig() : AlsaRig();
+    ASSERT_TRUE(rig.wave);
+  }
+  KeepAlive keepAlive;
+  test::MonitorRecorder recorder;
+  Rig rig;
+};
+
+TEST_P(AudioDevices, TonesArriveOnTheirChannelAtTheirFrequencyAndLevel) {
+  ToneOutput out(*rig.wave);
+  OpenAndWarmUp(out, rig);
+  struct Case {
+    int32_t ear, f;
+    double level;
+  };
+  for (const Case c : {Case{0, 1000, -20}, Case{1, 4000, -40}, Case{0, 250, -60}}) {
+    const size_t from = recorder.Frames();
+    ASSERT_EQ(out.PlayToneBuffer(Tone(c.f, c.level, 1, 0.2, c.ear)), WaveOk) << out.FailureText();
+    ASSERT_GT(WaitDone(out, Clock::now(), 5), 0) << out.FailureText();
+    ASSERT_TRUE(recorder.WaitFrames(from + 2 * 44100, 10));
+    const auto tone = recorder.Channel(c.ear);
+    const auto other = recorder.Channel(1 - c.ear);
+    const size_t onset = FirstNonZero(tone, from);
+    ASSERT_LT(onset + 44100, tone.size()) << rig.name << ": no tone recorded";
+    // The middle of the full-amplitude half, a whole number of periods long.
+    const size_t a = onset + 13230, b = a + 17640;
+    const double f = Frequency(tone, a, b);
+    const double level = LevelDb(tone, a, b);
+    const double otherLevel = LevelDb(other, from, onset + 44100);
+    std::printf(
+        "[ %s ] %d Hz %.0f dBFS ear %d: frequency %.4f Hz (error %+.4f %%), level %.3f dBFS "
+        "(error %+.3f dB), other channel %.1f dBFS\n",
+        rig.name.c_str(), c.f, c.level, c.ear, f, 100 * (f - c.f) / c.f, level, level - c.level, otherLevel);
+    EXPECT_NEAR(f, c.f, c.f * 0.001) << rig.name;
+    EXPECT_NEAR(level, c.level, 0.2) << rig.name;
+    EXPECT_LT(otherLevel, -90) << rig.name;
+  }
+  out.CloseToneOutput();
+}
+
+TEST_P(AudioDevices, TheDoneFlagComesWhenTheBufferHasPlayedOut) {
+  ToneOutput out(*rig.wave);
+  OpenAndWarmUp(out, rig);
+  double sum = 0, worst = 0;
+  const int rounds = 4;
+  for (int i = 0; i < rounds; ++i) {
+    const ToneBuffer b = Tone(1000, -30, 0.5, 0.5, i % 2);
+    const auto submitted = Clock::now();
+    ASSERT_EQ(out.PlayToneBuffer(b), WaveOk) << out.FailureText();
+    const double took = WaitDone(out, submitted, 5);
+    ASSERT_GT(took, 0) << out.FailureText();
+    EXPECT_GE(took, 1.0) << rig.name;
+    EXPECT_LE(took, 1.1) << rig.name;
+    sum += took - 1.0;
+    worst = std::max(worst, took - 1.0);
+  }
+  std::printf("[ %s ] done flag after a 1 s buffer: late by %.1f ms on average, %.1f ms at most\n",
+              rig.name.c_str(), 1000 * sum / rounds, 1000 * worst);
+  out.CloseToneOutput();
+}
+
+TEST_P(AudioDevices, ALoopedBufferRepeatsEvery44100FramesUntilFinishPlay) {
+  ToneOutput out(*rig.wave);
+  const ToneBuffer b = Tone(1000, -20, 1, 0, 0);
+  ASSERT_EQ(b.FrameCount(), 44100u);
+  const size_t from = recorder.Frames();
+  ASSERT_EQ(out.PreparePlay(rig.device, b, -1), WaveOk) << out.FailureText();
+  ASSERT_EQ(out.StartPlay(), WaveOk) << out.FailureText();
+  ASSERT_TRUE(recorder.WaitFrames(from + 44100 * 4, 20)) << "the recording stopped while the tone looped";
+  EXPECT_FALSE(out.ToneDone());
+  out.FinishPlay();
+  const size_t stoppedAt = recorder.Frames();
+  ASSERT_TRUE(recorder.WaitFrames(stoppedAt + 22050, 20)) << "the recording stopped after FinishPlay";
+  const auto x = recorder.Channel(0);
+  const size_t onset = FirstNonZero(x, from);
+  ASSERT_LT(onset + 3 * 44100, x.size()) << rig.name;
+  size_t mismatches = 0;
+  for (size_t n = onset; n < onset + 2 * 44100; ++n) mismatches += x[n] != x[n + 44100];
+  EXPECT_EQ(mismatches, 0u) << rig.name << ": the second and third repetitions differ from the one before";
+  // The pulse has the period of the buffer: the peaks of the repetitions sit 44100 frames apart.
+  EXPECT_NE(x[onset + 22050], 0);
+  // Stopped: silence soon after FinishPlay (allowing for the recorder's and the sink's latency).
+  size_t loud = 0;
+  for (size_t n = stoppedAt + 11025; n < x.size(); ++n) loud += x[n] != 0;
+  EXPECT_EQ(loud, 0u) << rig.name << ": sound after FinishPlay";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, AudioDevices, ::testing::Values("pulse", "alsa"));
+
+// --- endpoint volume and the ALSA mixer --------------------------------------------------------
+
+// The volume of the default sink, as a fraction of its normal volume.
+double SinkVolume(PulseConnection& c) {
+  PulseConnection::Lock lock(c);
+  struct Q {
+    double v = -1;
+  } q;
+  pa_operation* op = pa_context_get_sink_info_by_name(
+      c.Context(), "@DEFAULT_SINK@",
+      [](pa_context*, const pa_sink_info* i, int eol, void* u) {
+        if (!eol && i)
+          static_cast<Q*>(u)->v = static_cast<double>(pa_cvolume_avg(&i->volume)) / PA_VOLUME_NORM;
+      },
+      &q);
+  c.WaitOperation(op, 2);
+  return q.v;
+}
+
+TEST(EndpointVolume, HalfTheScalarLowersTheLevelAlongTheCubicCurve) {
+  KeepAlive keepAlive;
+  ASSERT_TRUE(keepAlive.ok);
+  test::MonitorRecorder recorder;
+  ASSERT_TRUE(recorder.Start(MonitorSource()));
+  ASSERT_TRUE(recorder.WaitFrames(4410, 10)) << "parec records nothing";
+  Rig rig = PulseRig();
+  ASSERT_TRUE(rig.wave);
+  PulseEndpointVolume endpoint(rig.pulse);
+  ToneOutput out(*rig.wave);
+  OpenAndWarmUp(out, rig);
+  double levels[2];
+  const float scalars[2] = {1.0f, 0.5f};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(endpoint.SetMasterVolumeLevelScalar(scalars[i]), 0);
+    EXPECT_NEAR(SinkVolume(*rig.pulse), scalars[i], 1e-4);
+    const size_t from = recorder.Frames();
+    ASSERT_EQ(out.PlayToneBuffer(Tone(1000, -10, 1, 0.2, 0)), WaveOk);
+    ASSERT_GT(WaitDone(out, Clock::now(), 5), 0);
+    ASSERT_TRUE(recorder.WaitFrames(from + 2 * 44100, 10));
+    const auto x = recorder.Channel(0);
+    const size_t a = FirstNonZero(x, from) + 13230;
+    ASSERT_LT(a + 17640, x.size());
+    levels[i] = LevelDb(x, a, a + 17640);
+  }
+  endpoint.SetMasterVolumeLevelScalar(1.0f);
+  const double expected = 20 * std::log10(0.5 * 0.5 * 0.5);  // -18.06 dB
+  std::printf("[ pulse ] endpoint volume 0.5: level change %.3f dB (expected %.3f dB)\n",
+              levels[1] - levels[0], expected);
+  EXPECT_NEAR(levels[1] - levels[0], expected, 0.2);
+  EXPECT_EQ(endpoint.SetMasterVolumeLevelScalar(1.5f), 1);
+  EXPECT_EQ(endpoint.SetMasterVolumeLevelScalar(std::nanf("")), 1);
+  out.CloseToneOutput();
+}
+
+TEST(AlsaMixerOnPulse, MasterBecomesMasterVolumeAndSetsTheSinkVolume) {
+  std::shared_ptr<PulseConnection> pulse = Connect();
+  ASSERT_TRUE(pulse);
+  AlsaMixer driver({"pulse"});
+  int64_t device = -1;
+  for (uint32_t d = 0; d < driver.GetNumDevs(); ++d)
+    if (driver.AlsaName(d) == "pulse") device = d;
+  ASSERT_GE(device, 0) << "the pulse control device has no elements";
+  SimHost host;
+  Mixer mixer(driver, host);
+  mixer.CountMixerDevices();
+  mixer.OpenMixerDevice(static_cast<uint32_t>(device));
+  EXPECT_TRUE(host.Messages.empty());
+  EXPECT_EQ(mixer.Caps.Name, "PulseAudio");
+  TMixUnsignedControl& master = mixer.Controls.MasterVolume;
+  ASSERT_TRUE(master.Exist);
+  EXPECT_TRUE(master.Active);
+  EXPECT_EQ(master.Maxvalue, 65535);
+  EXPECT_GT(master.Steps, 0u);
+  EXPECT_TRUE(mixer.Controls.SpeakerMute.Exist);
+  EXPECT_FALSE(mixer.MixerListing.empty());
+
+  EXPECT_FALSE(master.SetLevel(32768, 32768));
+  EXPECT_NEAR(SinkVolume(*pulse), 0.5, 0.01);
+  int32_t l = 0, r = 0;
+  EXPECT_FALSE(master.GetLevel(l, r));
+  EXPECT_NEAR(l, 32768, 400);
+  EXPECT_NEAR(r, 32768, 400);
+  // Muting goes through the sink's mute.
+  EXPECT_FALSE(mixer.Controls.SpeakerMute.SetSwitch(true, true));
+  bool ml = false, mr = false;
+  EXPECT_FALSE(mixer.Controls.SpeakerMute.GetSwitch(ml, mr));
+  EXPECT_TRUE(ml && mr);
+  EXPECT_FALSE(mixer.Controls.SpeakerMute.SetSwitch(false, false));
+  EXPECT_FALSE(master.SetLevel(65535, 65535));
+  EXPECT_NEAR(SinkVolume(*pulse), 1.0, 0.01);
+}
+
+}  // namespace
+}  // namespace sonavel
