@@ -2,10 +2,9 @@
 
 #include <charconv>
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_set>
-
-#include <nlohmann/json.hpp>
 
 #include "cli/cli.h"
 
@@ -126,7 +125,8 @@ class Builder {
         return ValueFault(SkipBlanks(at + 1), found, error.id, what);
       case Last::Nothing:  // not with a container open
       case Last::Value:
-        if (Peek(at) != ',') return Refuse(at, inArray ? "\",\" or \"]\" belongs here" : "\",\" or \"}\" belongs here");
+        if (Peek(at) != ',')
+          return Refuse(at, inArray ? "\",\" or \"]\" belongs here" : "\",\" or \"}\" belongs here");
         at = SkipBlanks(at + 1);
         break;
     }

@@ -80,7 +80,6 @@ TEST(JsonReader, NamesWhereTheFaultIs) {
   }
 }
 
-
 TEST(JsonReader, ReadsNumbersAsWritten) {
   struct Case {
     const char* text;
