@@ -1,6 +1,7 @@
-// A small, strict JSON reader for the CLI's input files: the grammar of RFC 8259 and nothing
-// more (no comments, no trailing commas, no duplicate keys, well-formed UTF-8 and escapes),
-// with a bound on nesting so that a hostile file cannot exhaust the stack.
+// A strict JSON reader for the CLI's input files: the grammar of RFC 8259 and nothing more (no
+// comments, no trailing commas, no duplicate keys, well-formed UTF-8 and escapes, no number a
+// double cannot hold), with a bound on nesting so that a hostile file cannot exhaust memory or
+// the stack of whoever walks the result. nlohmann-json does the parsing.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,10 @@ namespace sonavel::cli {
 
 struct JsonValue {
   enum class Kind { Null, Boolean, Number, String, Array, Object };
+
+  // Defined where JsonValue is complete: clang with libstdc++ cannot otherwise default-construct
+  // the vector of pairs that holds the type itself.
+  JsonValue();
 
   Kind kind = Kind::Null;
   bool boolean = false;
