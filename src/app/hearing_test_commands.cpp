@@ -67,50 +67,41 @@ void TfrmMain::PrinterSetup1Click() { printing_->SetUpPrinter(this); }
 
 void TfrmMain::Print1Click() {
   if (!printing_->AskPrinter(this)) return;
-  std::string failure;
+  std::optional<Failure> failure;
   {
-    GraphColourSet& colours = State().Settings.GraphColours;
-    const Colour area = colours[ColourAudiogramBackground];
-    const Colour window = colours[ColourApplicationBackground];
-    // The settings colours and the hidden label come back also when the job fails.
-    RestoreAfterPrint restore([this, area, window] {
-      GraphColourSet& c = State().Settings.GraphColours;
-      c[ColourAudiogramBackground] = area;
-      c[ColourApplicationBackground] = window;
+    // The paper has the chart and the window on white; the settings keep their colours.
+    const GraphColourSet paper = PrintColours(State().Settings.GraphColours);
+    const Colour window = State().Settings.GraphColours[ColourApplicationBackground];
+    // The window's colour and the hidden label come back also when the job fails.
+    RestoreAfterPrint restore([this, window] {
       lblCalFilename->hide();
       ApplyMainWindowColour(window);
     });
-    colours[ColourAudiogramBackground] = ColourWhite;
-    colours[ColourApplicationBackground] = ColourWhite;
-    ApplyMainWindowColour(ColourWhite);
+    ApplyMainWindowColour(paper[ColourApplicationBackground]);
     if (State().Settings.chkPrintCal) lblCalFilename->show();
     lblCalFilename->setText(QStringLiteral("Dateiname Kalibierung: ") +
                             QString::fromStdString(State().Settings.CalFilename));
     // The chart and the threshold row draw themselves onto the paper.
-    const PaperPainter own = [this](QWidget& w, QPainter& p) {
+    const PaperPainter own = [this, &paper](QWidget& w, QPainter& p) {
       if (&w != pbxAudiogram && &w != pbxResults) return false;
-      const GraphColourSet& c = State().Settings.GraphColours;
       const QPalette palette = QGuiApplication::palette();
       // Each area is drawn alone, clipped to itself.
       const bool chart = &w == pbxAudiogram;
       PaperCanvas here(p, w.width(), w.height(),
-                       c[chart ? ColourAudiogramBackground : ColourApplicationBackground], palette,
+                       paper[chart ? ColourAudiogramBackground : ColourApplicationBackground], palette,
                        ChartFont());
       NullCanvas none(chart ? pbxResults->width() : pbxAudiogram->width(),
                       chart ? pbxResults->height() : pbxAudiogram->height(), ColourWhite);
       if (chart)
-        pbxAudiogramPaint(here, none, State());
+        pbxAudiogramPaint(here, none, State(), paper);
       else
-        pbxAudiogramPaint(none, here, State());
+        pbxAudiogramPaint(none, here, State(), paper);
       return true;
     };
-    try {
-      PrintWidgetImage(printing_->Printer(), *Client, own);
-    } catch (const SonavelError& e) {
-      failure = e.what();
-    }
+    failure = FailureOf([&] { PrintWidgetImage(printing_->Printer(), *Client, own); });
   }
-  if (!failure.empty()) host_.MessageBox(failure, "", MessageIcon::Error, ButtonOk);
+  // Over the restored window.
+  if (failure) ShowFailure(host_, {failure->Text, MessageIcon::Error});
 }
 
 }  // namespace sonavel

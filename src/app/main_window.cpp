@@ -473,7 +473,7 @@ void TfrmMain::PaintChartImages() {
   const int rw = std::max(1, pbxResults->width()), rh = std::max(1, pbxResults->height());
   ImageCanvas chart(w, h, colours[ColourAudiogramBackground], palette, ChartFont());
   ImageCanvas row(rw, rh, colours[ColourApplicationBackground], palette, ChartFont());
-  const std::string label = pbxAudiogramPaint(chart, row, State());
+  const std::string label = pbxAudiogramPaint(chart, row, State(), colours);
   chartImage_ = chart.TakeImage();
   rowImage_ = row.TakeImage();
   const QString text = Q(label);

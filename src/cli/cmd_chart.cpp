@@ -49,7 +49,7 @@ int RunChart(const std::vector<std::string>& args, Io& io) {
   const GraphColourSet& colours = state.Settings.GraphColours;
   ImageCanvas chart(w, h, colours[ColourAudiogramBackground], palette, ChartFont());
   ImageCanvas row(w, RowHeight, colours[ColourApplicationBackground], palette, ChartFont());
-  pbxAudiogramPaint(chart, row, state);
+  pbxAudiogramPaint(chart, row, state, colours);
 
   QImage image(w, h + RowHeight, QImage::Format_RGB32);
   {

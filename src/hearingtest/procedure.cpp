@@ -104,6 +104,40 @@ void TestProcedure::DrawTraceTo(int32_t presentation, int32_t y) {
   state_.Run.TraceHistory[presentation] = y;
 }
 
+// What a run keeps to itself. The level, the presentation count and the trace history live in
+// the state object, where the test window's repaint and the sound read them; the rest is here.
+struct TestProcedure::RunLocals {
+  RunLocals(const TestProperties& flags, bool autoRetest, const TestInputs& inputs)
+      : props(flags), autoRetest(autoRetest), in(inputs) {}
+
+  TestProperties props;  // the run's flags; the trial run's is cleared when it has no frequency
+  const bool autoRetest;
+  const TestInputs in;
+  ResponseSource source = ResponseSource::CtrlKey;
+  ToneBuffer buffer;
+  std::string retestList;  // the outlier slots, for the end message
+
+  // The current slot and its staircase.
+  int32_t ear = 0;
+  int32_t slot = 0;
+  bool up = true;
+  int32_t n = 0;         // reversal entries recorded in the slot
+  bool heard = false;    // the button was down at a poll of the current presentation
+  bool ceiling = false;  // the current presentation went above the ceiling
+
+  // How the run stopped: the output failed (the device, or a change of the playback chain); it
+  // ends without a word (Cancel after the trial run, the program closing); the slot it stopped in.
+  bool deviceFailed = false;
+  bool stoppedQuietly = false;
+  int32_t stopEar = 0;
+  int32_t stopSlot = -1;
+
+  void StopHere() {
+    stopEar = ear;
+    stopSlot = slot;
+  }
+};
+
 RunOutcome TestProcedure::RunTest(TestProperties AliasProps, bool AutoRetest) {
   if (state_.Run.Active) return RunOutcome::Refused;
   const TestInputsResult read = ReadTestInputs(state_.Settings, regional_.DecimalSeparator);
@@ -111,225 +145,293 @@ RunOutcome TestProcedure::RunTest(TestProperties AliasProps, bool AutoRetest) {
     host_.MessageBox(read.error, "", MessageIcon::Error, ButtonOk);
     return RunOutcome::Refused;
   }
-  const TestInputs in = *read.inputs;
   RunningGuard guard(state_.Run.Active);
   if (observer_) observer_->RunStarted(AliasProps, AutoRetest);
+  RunLocals run(AliasProps, AutoRetest, *read.inputs);
+  StartRun(run);
+  if (!PrepareTrialRun(run) && !run.autoRetest) PromptForTest(run);
+  PrepareOutput(run);
+  RunEars(run);
+  return EndRun(run);
+}
 
-  // Start of the run.
-  std::string retestList;
+void TestProcedure::StartRun(RunLocals& run) {
   state_.Run.PresentationCount = 0;
   state_.AbortRequested = false;
   testWindow_.Show();
-  ToneBuffer buffer;
   testWindow_.Repaint();
   host_.ProcessMessages();
   // The response source holds for the whole run, whatever the dialog does meanwhile.
-  const ResponseSource source =
-      ResponseIsJoystick(state_.Settings) ? ResponseSource::Joystick : ResponseSource::CtrlKey;
+  run.source = ResponseIsJoystick(state_.Settings) ? ResponseSource::Joystick : ResponseSource::CtrlKey;
   state_.Run.ButtonPressed = false;
-  state_.Run.TracePixelStep = in.TracePixelStep;
+  state_.Run.TracePixelStep = run.in.TracePixelStep;
+}
 
-  // Trial run preparation, or the instruction prompt.
-  bool trial = AliasProps.RunThisFreq[0][TrialSlot];
-  if (trial) {
-    int32_t first = 0;
-    for (int32_t s = 1; s < FrequencySlotCount && first == 0; ++s)
-      if (AliasProps.RunThisFreq[0][s]) first = s;
-    if (first == 0) {
-      // Nothing for the left ear to take the trial run's frequency from: no trial run.
-      trial = false;
-      AliasProps.RunThisFreq[0][TrialSlot] = false;
-    } else {
-      for (int32_t e = 0; e < EarCount; ++e)
-        state_.CalibrationData[e][TrialSlot] = state_.CalibrationData[e][first];
-      state_.FrequencyTable[TrialSlot] = state_.FrequencyTable[first];
-      host_.MessageBox(TrialStartText, "", MessageIcon::None, ButtonOk);
-    }
+// The trial run plays the frequency of the left ear's lowest flagged slot with that slot's
+// calibration. False when there is no trial run.
+bool TestProcedure::PrepareTrialRun(RunLocals& run) {
+  if (!run.props.RunThisFreq[LeftEar][TrialSlot]) return false;
+  int32_t first = 0;
+  for (int32_t s = 1; s < FrequencySlotCount && first == 0; ++s)
+    if (run.props.RunThisFreq[LeftEar][s]) first = s;
+  if (first == 0) {
+    // Nothing for the left ear to take the trial run's frequency from: no trial run.
+    run.props.RunThisFreq[LeftEar][TrialSlot] = false;
+    return false;
   }
-  if (!trial && !AutoRetest) {
-    host_.MessageBox(TestStartText, "", MessageIcon::None, ButtonOk);
-    WaitForRelease(source);
-    testWindow_.SetNextCaption(CancelCaption);
-  }
+  for (int32_t e = 0; e < EarCount; ++e) state_.CalibrationData[e][TrialSlot] = state_.CalibrationData[e][first];
+  state_.FrequencyTable[TrialSlot] = state_.FrequencyTable[first];
+  host_.MessageBox(TrialStartText, "", MessageIcon::None, ButtonOk);
+  return true;
+}
 
-  // Output preparation.
+void TestProcedure::PromptForTest(RunLocals& run) {
+  host_.MessageBox(TestStartText, "", MessageIcon::None, ButtonOk);
+  StartOnRelease(run.source);
+}
+
+void TestProcedure::StartOnRelease(ResponseSource source) {
+  // A listener testing himself holds the button while he clicks OK; the test starts when he
+  // lets go.
+  WaitForRelease(source);
+  testWindow_.SetNextCaption(CancelCaption);
+}
+
+void TestProcedure::PrepareOutput(RunLocals& run) {
   {
     OwnChange own(watch_);
     sound_.PrepareSoundCard();
   }
+  // The 1 kHz repeat plays with the 1 kHz calibration.
   for (int32_t e = 0; e < EarCount; ++e)
     state_.CalibrationData[e][RepeatSlot] = state_.CalibrationData[e][Slot1000];
-  bool deviceFailed = !sound_.OpenToneOutput(state_.Settings.WaveOutDevice);
+  run.deviceFailed = !sound_.OpenToneOutput(state_.Settings.WaveOutDevice);
   outputChange_.clear();
-  if (watch_ && !deviceFailed) watch_->StartWatching(state_.Settings.WaveOutDevice);
-  state_.Run.CurrentLevel = InternalLevel(in.LevelStart);
+  if (watch_ && !run.deviceFailed) watch_->StartWatching(state_.Settings.WaveOutDevice);
+  state_.Run.CurrentLevel = InternalLevel(run.in.LevelStart);
+}
 
-  bool stoppedQuietly = false;
-  int32_t abortEar = 0, abortSlot = -1;
+void TestProcedure::RunEars(RunLocals& run) {
   const int32_t firstEar = state_.Settings.FirstEar ? LeftEar : RightEar;
-  for (int32_t pass = 0; pass < 2 && !deviceFailed; ++pass) {
-    const int32_t ear = pass == 0 ? firstEar : 1 - firstEar;
-    state_.Run.CurrentEar = ear;
-    SelectEarChannel(state_, ear);
-    for (int32_t s = 0; s < FrequencySlotCount; ++s) {
-      if (state_.Closing) {
-        // The program closed during a dialog before the slot: no further tone.
-        stoppedQuietly = true;
-        break;
-      }
-      testWindow_.Show();
-      state_.Run.PresentationCount = 0;
-      if (!AliasProps.RunThisFreq[ear][s]) continue;
-      if (ear == RightEar && (s == TrialSlot || s == RepeatSlot)) continue;
-      testWindow_.SetTitle(TestWindowTitle(ear, s, state_.FrequencyTable[s]));
-      host_.ProcessMessages();
-      if (observer_) observer_->SlotStarted(ear, s);
-
-      // Slot start.
-      bool up = true;
-      int32_t n = 0;
-      Canvas& graph = testWindow_.Graph();
-      PaintAxes(graph, state_.Settings.GraphColours);
-      const int32_t y0 = TraceY(state_.Run.CurrentLevel);
-      graph.MoveTo(25, y0);
-      graph.SetPenColour(TraceColour(state_.Settings.GraphColours, ear));
-      state_.Run.TraceHistory[0] = y0;
-      {
-        OwnChange own(watch_);
-        sound_.SetOutputLevels(ear, s);
-      }
-
-      // Presentations until a reversal event ends the slot.
-      bool slotEnded = false;
-      while (!slotEnded) {
-        state_.Run.PresentationCount += 1;
-        bool heard = false;
-        state_.AbortRequested = state_.Closing;
-        bool ceiling = false;
-        state_.Run.CurrentLevel += up ? in.LevelStep : -in.LevelStep;
-        if (state_.Run.CurrentLevel > 0) ceiling = true;
-        CreateSound(state_.FrequencyTable[s],
-                    state_.Run.CurrentLevel - state_.CalibrationData[ear][s].LevelOffset, in.BeepTime,
-                    in.PauseTime, buffer, true, state_.Run.LeftChannelGain, state_.Run.RightChannelGain);
-        // A change during a dialog or between slots ends the run before the next tone.
-        if (OutputChanged() || !sound_.PlayToneBuffer(buffer)) {
-          deviceFailed = true;
-        } else {
-          if (observer_) observer_->PresentationStarted(ear, s, HearingLevel(state_.Run.CurrentLevel));
-          const int32_t c = state_.Run.PresentationCount;
-          const int32_t y = TraceY(state_.Run.CurrentLevel);
-          DrawTraceTo(c, y);
-          if (s == TrialSlot && int64_t{state_.Run.TracePixelStep} * c >= 300) {
-            // The trial run's trace starts again at the left, over the old one.
-            state_.Run.PresentationCount = 0;
-            state_.Run.TraceHistory[0] = y;
-          }
-          if (!WaitForTone(source, heard)) deviceFailed = true;
-        }
-        buffer.Clear();
-        host_.ProcessMessages();
-        if (deviceFailed) break;
-
-        // Reversal and end rules.
-        const bool timeUp = static_cast<long double>(state_.Run.PresentationCount) * in.Period >= in.TestTime;
-        const bool turned = heard == up;
-        if (!(timeUp || turned || state_.AbortRequested || ceiling)) continue;
-        up = !up;
-        n += 1;
-        if (s > 0 && n <= MaxReversalEntries)
-          state_.CurrentAudiogram.Reverse[ear][s - 1][n] =
-              RoundHalfEven32(HearingLevel(state_.Run.CurrentLevel));
-        if (state_.Run.CurrentLevel > 0) state_.Run.CurrentLevel = InternalLevel(in.LevelStart);
-        slotEnded = (s > 0 && (timeUp || n >= in.ReverseTarget)) || state_.AbortRequested || ceiling;
-      }
-      if (deviceFailed) {
-        abortEar = ear, abortSlot = s;
-        break;
-      }
-
-      if (s > 0) {
-        // Slot evaluation.
-        if (!state_.AbortRequested && n > 1) {
-          ReverseRow& row = state_.CurrentAudiogram.Reverse[ear][s - 1];
-          const bool reject1st = state_.Settings.Reject1st;
-          const int32_t first = reject1st ? 2 : 1;
-          ReverseRow counted = row;
-          counted[0] = n;
-          state_.CurrentAudiogram.Threshold[ear][s - 1] = ThresholdOfRow(counted, reject1st);
-          row[SpreadElement] = SpreadOf(row, first, n);
-          // The end message's list: spreads too wide only, "Hz(L); " without a blank; the
-          // results window lists every inaccurate result (RetestText).
-          if (row[SpreadElement] > SpreadLimit)
-            retestList += std::to_string(state_.FrequencyTable[s]) + (ear == 0 ? "Hz(L); " : "Hz(R); ");
-          row[0] = n;
-          if (state_.Settings.RealTimeCalc) mainWindow_.RepaintAudiogram();
-        }
-      } else {
-        // End of the trial run, whatever ended it; a closed program asks nothing more.
-        if (state_.Closing) {
-          stoppedQuietly = true;
-          break;
-        }
-        const int32_t answer =
-            host_.MessageBox(TestStartText, "", MessageIcon::Warning, ButtonOk | ButtonCancel);
-        if (answer == ResultOk) {
-          state_.AbortRequested = false;
-          WaitForRelease(source);
-          testWindow_.SetNextCaption(CancelCaption);
-        } else {
-          // Cancel ends the run quietly, also after a trial run that ended at the ceiling.
-          stoppedQuietly = true;
-          break;
-        }
-      }
-      if (s == RepeatSlot || state_.AbortRequested) {
-        abortEar = ear, abortSlot = s;
-        break;
-      }
-    }
-    if (stoppedQuietly || state_.AbortRequested) break;
+  for (int32_t pass = 0; pass < 2 && !run.deviceFailed; ++pass) {
+    run.ear = pass == 0 ? firstEar : 1 - firstEar;
+    state_.Run.CurrentEar = run.ear;
+    SelectEarChannel(state_, run.ear);
+    RunSlotsOfEar(run);
+    if (run.stoppedQuietly || state_.AbortRequested) break;
   }
+}
 
-  // End of the run.
+// The flagged slots of one ear in ascending order; the trial run and the 1 kHz repeat belong to
+// the left ear.
+void TestProcedure::RunSlotsOfEar(RunLocals& run) {
+  for (int32_t s = 0; s < FrequencySlotCount; ++s) {
+    if (state_.Closing) {
+      // The program closed during a dialog before the slot: no further tone.
+      run.stoppedQuietly = true;
+      return;
+    }
+    testWindow_.Show();
+    state_.Run.PresentationCount = 0;
+    if (!run.props.RunThisFreq[run.ear][s]) continue;
+    if (run.ear == RightEar && (s == TrialSlot || s == RepeatSlot)) continue;
+    run.slot = s;
+    testWindow_.SetTitle(TestWindowTitle(run.ear, s, state_.FrequencyTable[s]));
+    host_.ProcessMessages();
+    if (observer_) observer_->SlotStarted(run.ear, s);
+    if (!RunSlot(run)) return;
+  }
+}
+
+// One slot from its start to its evaluation, or to the question after the trial run. False
+// when the ear's slots end with it: after the 1 kHz repeat, or when the run stops.
+bool TestProcedure::RunSlot(RunLocals& run) {
+  StartSlot(run);
+  if (!PresentUntilSlotEnds(run)) {
+    run.deviceFailed = true;
+    run.StopHere();
+    return false;
+  }
+  if (run.slot != TrialSlot) {
+    EvaluateSlot(run);
+  } else if (!EndTrialRun(run)) {
+    run.stoppedQuietly = true;
+    return false;
+  }
+  if (run.slot == RepeatSlot || state_.AbortRequested) {
+    run.StopHere();
+    return false;
+  }
+  return true;
+}
+
+// The staircase starts upwards from the level the previous slot left; the graph starts empty.
+void TestProcedure::StartSlot(RunLocals& run) {
+  run.up = true;
+  run.n = 0;
+  Canvas& graph = testWindow_.Graph();
+  PaintAxes(graph, state_.Settings.GraphColours);
+  const int32_t y0 = TraceY(state_.Run.CurrentLevel);
+  graph.MoveTo(25, y0);
+  graph.SetPenColour(TraceColour(state_.Settings.GraphColours, run.ear));
+  state_.Run.TraceHistory[0] = y0;
+  OwnChange own(watch_);
+  sound_.SetOutputLevels(run.ear, run.slot);
+}
+
+// Presentations until a reversal event ends the slot; false when the output failed.
+bool TestProcedure::PresentUntilSlotEnds(RunLocals& run) {
+  while (true) {
+    if (!PresentTone(run)) return false;
+    if (!ReversalEvent(run)) continue;
+    RecordReversal(run);
+    if (SlotEnds(run)) return true;
+  }
+}
+
+// One step of the staircase, its tone, its trace and the wait with the response polls. False
+// when the device failed or the playback chain changed.
+bool TestProcedure::PresentTone(RunLocals& run) {
+  state_.Run.PresentationCount += 1;
+  run.heard = false;
+  state_.AbortRequested = state_.Closing;
+  run.ceiling = false;
+  state_.Run.CurrentLevel += run.up ? run.in.LevelStep : -run.in.LevelStep;
+  if (state_.Run.CurrentLevel > 0) run.ceiling = true;
+  CreateSound(state_.FrequencyTable[run.slot],
+              state_.Run.CurrentLevel - state_.CalibrationData[run.ear][run.slot].LevelOffset, run.in.BeepTime,
+              run.in.PauseTime, run.buffer, true, state_.Run.LeftChannelGain, state_.Run.RightChannelGain);
+  bool played = false;
+  // A change during a dialog or between slots ends the run before the next tone.
+  if (!OutputChanged() && sound_.PlayToneBuffer(run.buffer)) {
+    if (observer_) observer_->PresentationStarted(run.ear, run.slot, HearingLevel(state_.Run.CurrentLevel));
+    TracePresentation(run);
+    played = WaitForTone(run.source, run.heard);
+  }
+  run.buffer.Clear();
+  host_.ProcessMessages();
+  return played;
+}
+
+void TestProcedure::TracePresentation(const RunLocals& run) {
+  const int32_t c = state_.Run.PresentationCount;
+  const int32_t y = TraceY(state_.Run.CurrentLevel);
+  DrawTraceTo(c, y);
+  if (run.slot == TrialSlot && int64_t{state_.Run.TracePixelStep} * c >= 300) {
+    // The trial run's trace starts again at the left, over the old one.
+    state_.Run.PresentationCount = 0;
+    state_.Run.TraceHistory[0] = y;
+  }
+}
+
+bool TestProcedure::TimeUp(const RunLocals& run) const {
+  return static_cast<long double>(state_.Run.PresentationCount) * run.in.Period >= run.in.TestTime;
+}
+
+// The slot's time is up, the answer turns the staircase (heard going up, missed going down), an
+// abort, or the ceiling.
+bool TestProcedure::ReversalEvent(const RunLocals& run) const {
+  return TimeUp(run) || run.heard == run.up || state_.AbortRequested || run.ceiling;
+}
+
+// The direction turns and the level becomes the slot's next entry (the trial run records none);
+// after the ceiling the level starts again from the start level.
+void TestProcedure::RecordReversal(RunLocals& run) {
+  run.up = !run.up;
+  run.n += 1;
+  if (run.slot > 0 && run.n <= MaxReversalEntries)
+    state_.CurrentAudiogram.Reverse[run.ear][run.slot - 1][run.n] =
+        RoundHalfEven32(HearingLevel(state_.Run.CurrentLevel));
+  if (state_.Run.CurrentLevel > 0) state_.Run.CurrentLevel = InternalLevel(run.in.LevelStart);
+}
+
+// The trial run ends only by an abort or at the ceiling.
+bool TestProcedure::SlotEnds(const RunLocals& run) const {
+  return (run.slot > 0 && (TimeUp(run) || run.n >= run.in.ReverseTarget)) || state_.AbortRequested ||
+         run.ceiling;
+}
+
+// Threshold and spread of a measured slot with enough entries; a slot with too few keeps what
+// it had.
+void TestProcedure::EvaluateSlot(RunLocals& run) {
+  if (state_.AbortRequested || run.n <= 1) return;
+  ReverseRow& row = state_.CurrentAudiogram.Reverse[run.ear][run.slot - 1];
+  const bool reject1st = state_.Settings.Reject1st;
+  const int32_t first = reject1st ? 2 : 1;
+  ReverseRow counted = row;
+  counted[0] = run.n;
+  state_.CurrentAudiogram.Threshold[run.ear][run.slot - 1] = ThresholdOfRow(counted, reject1st);
+  row[SpreadElement] = SpreadOf(row, first, run.n);
+  // The end message's list: spreads too wide only, "Hz(L); " without a blank; the results
+  // window lists every inaccurate result (RetestText).
+  if (row[SpreadElement] > SpreadLimit)
+    run.retestList += std::to_string(state_.FrequencyTable[run.slot]) + (run.ear == 0 ? "Hz(L); " : "Hz(R); ");
+  row[0] = run.n;
+  if (state_.Settings.RealTimeCalc) mainWindow_.RepaintAudiogram();
+}
+
+// Whatever ended the trial run, OK starts the measured test; false when the run stops here:
+// Cancel (also after a trial run that ended at the ceiling) or a closed program, which asks
+// nothing more.
+bool TestProcedure::EndTrialRun(RunLocals& run) {
+  if (state_.Closing) return false;
+  const int32_t answer = host_.MessageBox(TestStartText, "", MessageIcon::Warning, ButtonOk | ButtonCancel);
+  if (answer != ResultOk) return false;
+  state_.AbortRequested = false;
+  StartOnRelease(run.source);
+  return true;
+}
+
+RunOutcome TestProcedure::EndRun(RunLocals& run) {
   if (watch_) watch_->StopWatching();
   sound_.CloseToneOutput();
-  bool aborted = false;
-  if (deviceFailed) {
-    // A device that fails ends the run like an abort, with the device's own message; so does
-    // a change of the playback chain, with what changed.
-    const std::string why = !outputChange_.empty() ? outputChange_ + "\n" + OutputChangedText
-                                                   : "Fehler bei der Tonausgabe: " + sound_.FailureText();
-    host_.MessageBox(why + "\nTestprozedur unterbrochen!", "Sonavel", MessageIcon::Error, ButtonOk);
-    state_.AbortRequested = true;
-  }
-  if (stoppedQuietly) {
-    aborted = true;
-  } else if (state_.AbortRequested) {
-    aborted = true;
-    if (!deviceFailed) host_.ShowMessage(AbortedText);
-    if (AliasProps.Retest) {
-      if (abortSlot > 0) state_.CurrentAudiogram.ClearSlot(abortEar, abortSlot - 1);
-    } else {
-      state_.ResultsPresent = false;
-      for (int32_t e = 0; e < EarCount; ++e)
-        for (int32_t s = 1; s < FrequencySlotCount; ++s)
-          if (AliasProps.RunThisFreq[e][s]) state_.CurrentAudiogram.ClearSlot(e, s - 1);
-    }
-    mainWindow_.RepaintAudiogram();
-  } else {
-    if (!retestList.empty() && !state_.Settings.AutoRetest)
-      host_.ShowMessage(RetestRecommendedText + retestList);
-    else if (retestList.empty())
-      host_.ShowMessage(CompletedText);
-    state_.ResultsPresent = true;
-    const LocalDateTime now = host_.Now();
-    state_.CurrentAudiogram.TestDateStamp = TestDateStampOf(now.Day);
-    state_.CurrentAudiogram.TestTimeStamp = TestTimeStampOf(now.Hour, now.Minute);
+  if (run.deviceFailed) ReportOutputFailure();
+  const bool aborted = run.stoppedQuietly || state_.AbortRequested;
+  if (!run.stoppedQuietly) {
+    if (aborted)
+      EndAbortedRun(run);
+    else
+      EndCompletedRun(run);
   }
   testWindow_.Hide();
   mainWindow_.SetEnabled(true);
   if (observer_) observer_->RunEnded(aborted);
   return aborted ? RunOutcome::Aborted : RunOutcome::Completed;
+}
+
+// A device that fails ends the run like an abort, with the device's own message; so does a
+// change of the playback chain, with what changed.
+void TestProcedure::ReportOutputFailure() {
+  const std::string why = !outputChange_.empty() ? outputChange_ + "\n" + OutputChangedText
+                                                 : "Fehler bei der Tonausgabe: " + sound_.FailureText();
+  host_.MessageBox(why + "\nTestprozedur unterbrochen!", "Sonavel", MessageIcon::Error, ButtonOk);
+  state_.AbortRequested = true;
+}
+
+// A new test loses the results of every flagged slot, a retest pass only the slot it stopped in.
+void TestProcedure::EndAbortedRun(const RunLocals& run) {
+  if (!run.deviceFailed) host_.ShowMessage(AbortedText);
+  if (run.props.Retest) {
+    if (run.stopSlot > 0) state_.CurrentAudiogram.ClearSlot(run.stopEar, run.stopSlot - 1);
+  } else {
+    state_.ResultsPresent = false;
+    for (int32_t e = 0; e < EarCount; ++e)
+      for (int32_t s = 1; s < FrequencySlotCount; ++s)
+        if (run.props.RunThisFreq[e][s]) state_.CurrentAudiogram.ClearSlot(e, s - 1);
+  }
+  mainWindow_.RepaintAudiogram();
+}
+
+// The retest recommendation is left out when the retest follows at once.
+void TestProcedure::EndCompletedRun(const RunLocals& run) {
+  if (!run.retestList.empty() && !state_.Settings.AutoRetest)
+    host_.ShowMessage(RetestRecommendedText + run.retestList);
+  else if (run.retestList.empty())
+    host_.ShowMessage(CompletedText);
+  state_.ResultsPresent = true;
+  const LocalDateTime now = host_.Now();
+  state_.CurrentAudiogram.TestDateStamp = TestDateStampOf(now.Day);
+  state_.CurrentAudiogram.TestTimeStamp = TestTimeStampOf(now.Hour, now.Minute);
 }
 
 void TestProcedure::NewTest1Click() {

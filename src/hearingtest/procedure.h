@@ -52,8 +52,36 @@ class TestProcedure {
   bool Running() const { return state_.Run.Active; }
 
  private:
+  // What one run keeps to itself: its flags and inputs, the staircase of the current slot and
+  // how the run stopped.
+  struct RunLocals;
+
+  // The steps of a run, in their order.
+  void StartRun(RunLocals& run);
+  bool PrepareTrialRun(RunLocals& run);
+  void PromptForTest(RunLocals& run);
+  void PrepareOutput(RunLocals& run);
+  void RunEars(RunLocals& run);
+  void RunSlotsOfEar(RunLocals& run);
+  bool RunSlot(RunLocals& run);
+  void StartSlot(RunLocals& run);
+  bool PresentUntilSlotEnds(RunLocals& run);
+  bool PresentTone(RunLocals& run);
+  void TracePresentation(const RunLocals& run);
+  bool ReversalEvent(const RunLocals& run) const;
+  void RecordReversal(RunLocals& run);
+  bool SlotEnds(const RunLocals& run) const;
+  bool TimeUp(const RunLocals& run) const;
+  void EvaluateSlot(RunLocals& run);
+  bool EndTrialRun(RunLocals& run);
+  RunOutcome EndRun(RunLocals& run);
+  void ReportOutputFailure();
+  void EndAbortedRun(const RunLocals& run);
+  void EndCompletedRun(const RunLocals& run);
+
   void ReadKeyboard(ResponseSource source);
   void WaitForRelease(ResponseSource source);
+  void StartOnRelease(ResponseSource source);
   bool WaitForTone(ResponseSource source, bool& heard);
   void DrawTraceTo(int32_t presentation, int32_t y);
   // True once the watch has seen the playback chain change; the change is kept for the message.

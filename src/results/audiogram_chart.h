@@ -30,8 +30,15 @@ int32_t DataColumnCount(const PatientFile& audiogram);
 int32_t SettingsColumnCount(const SettingsRecord& settings);
 
 // Draws the chart on `chart` and the threshold values on `thresholdRow` from the state's
-// audiogram, frequency table, ResultsPresent and settings; returns the new text of the date
-// label under the chart.
+// audiogram, frequency table, ResultsPresent and settings, in `colours`; returns the new text of
+// the date label under the chart. The areas fill themselves with their own background, which
+// should be colour 3 (the chart) and colour 4 (the row) of the same set.
+std::string pbxAudiogramPaint(Canvas& chart, Canvas& thresholdRow, const AppState& state,
+                              const GraphColourSet& colours);
+// On screen: in the settings' colours.
 std::string pbxAudiogramPaint(Canvas& chart, Canvas& thresholdRow, const AppState& state);
+
+// The colours of the printout: the chart and the window on white, everything else as on screen.
+GraphColourSet PrintColours(const GraphColourSet& screen);
 
 }  // namespace sonavel

@@ -250,6 +250,62 @@ TEST(AudiogramChart, SwitchesRemoveExactlyTheirLayerAndKeepTheOrder) {
   EXPECT_EQ(layers(Chart(844, 353, s).chart), "ht");
 }
 
+// The printout passes its own colours: everything is drawn in the set it is given, exactly as
+// the same set in the settings would draw it, and the settings' colours are not used.
+TEST(AudiogramChart, TheGivenColoursAreDrawnAndTheSettingsOnesAreNot) {
+  AppState s = WithResults();
+  SetRow(s, 0, 2, {30, 20, 30, 20}, 25);  // too few reversals: hatched
+  SetRow(s, 1, 2, {30, 20, 30, 20, 30, 20}, 25);
+  SetRow(s, 0, 4, {40, 30, 40, 30, 40, 30}, 35);
+  SetRow(s, 1, 4, {40, 30, 40, 30, 40, 30}, 40);
+  s.Settings.GraphColours = {0x000001, 0x000002, 0x000003, 0x000004, 0x000005, 0x000006, 0x000007};
+  const GraphColourSet given = {0x010000, 0x020000, 0x030000, 0x040000, 0x050000, 0x060000, 0x070000};
+  struct Painted {
+    RecordingCanvas chart, row;
+    std::string label;
+  };
+  // The areas take their backgrounds from the set that is drawn, as the callers give them.
+  auto paint = [](const AppState& state, const GraphColourSet* colours) {
+    const GraphColourSet& c = colours ? *colours : state.Settings.GraphColours;
+    Painted out{RecordingCanvas(844, 353, c[ColourAudiogramBackground]),
+                RecordingCanvas(844, 19, c[ColourApplicationBackground]), ""};
+    out.label = colours ? pbxAudiogramPaint(out.chart, out.row, state, *colours)
+                        : pbxAudiogramPaint(out.chart, out.row, state);
+    return out;
+  };
+  const Painted withGiven = paint(s, &given);
+  AppState inSettings = s;
+  inSettings.Settings.GraphColours = given;
+  const Painted fromSettings = paint(inSettings, nullptr);
+
+  auto same = [](const RecordingCanvas& a, const RecordingCanvas& b) {
+    ASSERT_EQ(a.Records.size(), b.Records.size());
+    for (size_t i = 0; i < a.Records.size(); ++i) {
+      const auto &x = a.Records[i], &y = b.Records[i];
+      EXPECT_TRUE(x.op == y.op && x.x1 == y.x1 && x.y1 == y.y1 && x.x2 == y.x2 && x.y2 == y.y2 &&
+                  x.text == y.text && x.pen == y.pen && x.brushStyle == y.brushStyle && x.brush == y.brush)
+          << "record " << i;
+    }
+  };
+  same(withGiven.chart, fromSettings.chart);
+  same(withGiven.row, fromSettings.row);
+  EXPECT_EQ(withGiven.label, fromSettings.label);
+  bool hatched = false, circled = false;
+  for (const auto& r : withGiven.chart.Records) {
+    if (r.op == Op::FillAll || r.op == Op::MoveTo) continue;
+    hatched = hatched || r.op == Op::Rectangle;
+    circled = circled || r.op == Op::Ellipse;
+    EXPECT_EQ(r.pen & 0xFFFF, 0u) << "pen " << r.pen;
+    EXPECT_EQ(r.brush & 0xFFFF, 0u) << "brush " << r.brush;
+  }
+  EXPECT_TRUE(hatched && circled);
+
+  // The printout's set: white areas, the rest as on screen.
+  const GraphColourSet paper = PrintColours(given);
+  for (int32_t i = 0; i < GraphColourCount; ++i)
+    EXPECT_EQ(paper[i], i == ColourAudiogramBackground || i == ColourApplicationBackground ? ColourWhite : given[i]);
+}
+
 TEST(AudiogramChart, ValuesFromABrokenFileStayBounded) {
   AppState s = WithResults();
   s.CurrentAudiogram.Reverse[0][0][0] = 5000;  // more entries than a row holds
