@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <string>
 
 #include "audio/tone_synthesis.h"
+#include "model/frequencies.h"
 #include "platform/sim/simulation.h"
 
 namespace {
@@ -18,7 +20,7 @@ using sonavel::SimulationSetup;
 // the automatic retest.
 SimulationSetup FullTest() {
   SimulationSetup setup;
-  for (int32_t slot = 1; slot <= 11; ++slot) sonavel::FrequencyCheck(setup.settings, slot) = true;
+  for (const sonavel::TestFrequency& f : sonavel::TestFrequencies) setup.settings.*f.Check = true;
   for (auto& ear : setup.listener.thresholds)
     for (size_t i = 0; i < ear.size(); ++i) ear[i] = 5.0 + 5.0 * static_cast<double>(i);
   return setup;
@@ -53,8 +55,6 @@ BENCHMARK(BM_SimulatedAudiogram)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_ProcedureAccuracy(benchmark::State& state) {
   constexpr int Listeners = 200;
   const bool withSlope = state.range(0) != 0;
-  const char* names[11] = {"125",  "250",  "500",  "750",  "1000", "1500",
-                           "2000", "3000", "4000", "6000", "8000"};
   for (auto _ : state) {
     std::mt19937_64 rng(20261210);
     std::uniform_real_distribution<double> threshold(0.0, 60.0);
@@ -83,9 +83,10 @@ void BM_ProcedureAccuracy(benchmark::State& state) {
       if (count[slot] == 0) continue;
       const double mean = sum[slot] / count[slot];
       const double sd = std::sqrt(std::max(0.0, sumSq[slot] / count[slot] - mean * mean));
-      std::printf("%8s %6.2f %8.2f %6d\n", names[slot], mean, sd, count[slot]);
-      state.counters[std::string("mean_") + names[slot]] = mean;
-      state.counters[std::string("sd_") + names[slot]] = sd;
+      const std::string hz = std::to_string(sonavel::TestFrequencies[slot].Hz);
+      std::printf("%8s %6.2f %8.2f %6d\n", hz.c_str(), mean, sd, count[slot]);
+      state.counters["mean_" + hz] = mean;
+      state.counters["sd_" + hz] = sd;
     }
   }
 }

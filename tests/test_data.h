@@ -1,17 +1,21 @@
-// Reading the hand-built fixtures of tests/data.
+// Reading the hand-built fixtures of tests/data, and any file a test reads back whole.
 #pragma once
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 namespace sonavel::test {
 
-inline std::string DataPath(const std::string& name) { return std::string(SONAVEL_TEST_DATA) + "/" + name; }
-
-inline std::string DataBytes(const std::string& name) {
-  std::ifstream in(DataPath(name), std::ios::binary);
+// The whole file as bytes; empty when it cannot be read.
+inline std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+inline std::string DataPath(const std::string& name) { return std::string(SONAVEL_TEST_DATA) + "/" + name; }
+
+inline std::string DataBytes(const std::string& name) { return ReadBytes(DataPath(name)); }
 
 }  // namespace sonavel::test

@@ -177,23 +177,17 @@ void TfrmSettings::BuildTestProcedure() {
 
   GroupBox1 = Named(new QGroupBox(TestProcedure), "GroupBox1");
   auto* freq = new QGridLayout(GroupBox1);
-  const char* names[] = {"Check125",  "Check250",  "Check500",  "Check750",  "Check1000", "Check1500",
-                         "Check2000", "Check3000", "Check4000", "Check6000", "Check8000"};
-  const char* texts[] = {"125 Hz", "250 Hz", "500 Hz", "750 Hz", "1 kHz", "1.5 kHz",
-                         "2 kHz",  "3 kHz",  "4 kHz",  "6 kHz",  "8 kHz"};
   QCheckBox** boxes[] = {&Check125,  &Check250,  &Check500,  &Check750,  &Check1000, &Check1500,
                          &Check2000, &Check3000, &Check4000, &Check6000, &Check8000};
-  for (int i = 0; i < 11; ++i) {
-    *boxes[i] = Check(GroupBox1, names[i], texts[i]);
+  static_assert(std::size(boxes) == TestFrequencies.size());
+  for (int i = 0; i < MeasuredSlotCount; ++i) {
+    const TestFrequency& f = TestFrequencies[i];
+    *boxes[i] = Check(GroupBox1, f.FieldName, f.Caption);
     // 125 Hz to 1.5 kHz on the left, 2 kHz to 8 kHz on the right.
     freq->addWidget(*boxes[i], i < 6 ? i : i - 6, i < 6 ? 0 : 1);
-    checks_.push_back({*boxes[i], nullptr});
+    checks_.push_back({*boxes[i], f.Check});
   }
   using S = SettingsRecord;
-  bool S::*fields[] = {&S::Check125,  &S::Check250,  &S::Check500,  &S::Check750,
-                       &S::Check1000, &S::Check1500, &S::Check2000, &S::Check3000,
-                       &S::Check4000, &S::Check6000, &S::Check8000};
-  for (int i = 0; i < 11; ++i) checks_[i].field = fields[i];
 
   GroupBox4 = Named(new QGroupBox(TestProcedure), "GroupBox4");
   auto* params = new QGridLayout(GroupBox4);

@@ -1,10 +1,11 @@
 #include "hearingtest/inputs.h"
 
+#include <array>
 #include <cmath>
 
 #include "core/regional.h"
 #include "core/rounding.h"
-#include "model/audiogram.h"
+#include "model/parameters.h"
 
 namespace sonavel {
 
@@ -15,46 +16,68 @@ std::string Refusal(const std::string& field, const std::string& text, const std
          ". Bitte korrigieren Sie die Einstellungen; der Test wurde nicht gestartet.";
 }
 
-// Longest tone or pause a presentation may have: a minute of sound is already far beyond any
-// hearing test, and keeps one presentation's buffer within a few tens of megabytes.
-constexpr double MaxDuration = 60;
-constexpr double MaxTestTime = 3600;
+// A parameter as the run reads it; Whole is set for the whole-number ones.
+struct Reading {
+  double Number = 0;
+  int32_t Whole = 0;
+};
+
+std::optional<Reading> ReadParameter(const RunLimits& limits, const std::string& text, char decimalSeparator) {
+  if (limits.Kind == NumberKind::Whole) {
+    const std::optional<int32_t> n = ParseWholeNumber(text);
+    if (!n) return std::nullopt;
+    return Reading{static_cast<double>(*n), *n};
+  }
+  const std::optional<double> x = ParseDecimal(text, decimalSeparator);
+  // An infinite number is outside any limits; without limits it is no number to run with.
+  if (!x || (!limits.Limited && !std::isfinite(*x))) return std::nullopt;
+  return Reading{*x, 0};
+}
+
+bool WithinRunLimits(const RunLimits& limits, double value) {
+  if (!limits.Limited) return true;
+  bool lowerMet = false;
+  switch (limits.Lower) {
+    case LowerLimit::AtLeast:
+      lowerMet = value >= limits.LowerValue;
+      break;
+    case LowerLimit::Above:
+      lowerMet = value > limits.LowerValue;
+      break;
+    case LowerLimit::RoundedAtLeast:
+      lowerMet = RoundHalfEven(value) >= limits.LowerValue;
+      break;
+  }
+  return lowerMet && value <= limits.UpperValue;
+}
 
 }  // namespace
 
 TestInputsResult ReadTestInputs(const SettingsRecord& s, char decimalSeparator) {
-  TestInputs in;
-  const auto beep = ParseDecimal(s.BeepTimeEdit, decimalSeparator);
-  if (!beep) return {std::nullopt, Refusal("Signaldauer", s.BeepTimeEdit, "ist keine Zahl")};
-  if (!(*beep > 0 && *beep <= MaxDuration))
-    return {std::nullopt, Refusal("Signaldauer", s.BeepTimeEdit, "liegt nicht zwischen 0 und 60 Sekunden")};
-  const auto pause = ParseDecimal(s.PauseTimeEdit, decimalSeparator);
-  if (!pause) return {std::nullopt, Refusal("Lückendauer", s.PauseTimeEdit, "ist keine Zahl")};
-  if (!(*pause >= 0 && *pause <= MaxDuration))
-    return {std::nullopt, Refusal("Lückendauer", s.PauseTimeEdit, "liegt nicht zwischen 0 und 60 Sekunden")};
-  const auto step = ParseDecimal(s.LevelStep, decimalSeparator);
-  if (!step || !std::isfinite(*step))
-    return {std::nullopt, Refusal("Pegelschritt", s.LevelStep, "ist keine Zahl")};
-  const auto start = ParseWholeNumber(s.LevelStart);
-  if (!start) return {std::nullopt, Refusal("Anfangspegel", s.LevelStart, "ist keine ganze Zahl")};
-  const auto testTime = ParseDecimal(s.TestTimeEdit, decimalSeparator);
-  if (!testTime) return {std::nullopt, Refusal("Testdauer pro Frequenz", s.TestTimeEdit, "ist keine Zahl")};
-  // The trace's pixel step divides by the rounded test time.
-  if (!(RoundHalfEven(*testTime) >= 1 && *testTime <= MaxTestTime))
-    return {std::nullopt,
-            Refusal("Testdauer pro Frequenz", s.TestTimeEdit, "liegt nicht zwischen 1 und 3600 Sekunden")};
-  const auto reversals = ParseWholeNumber(s.ReverseEdit);
-  if (!reversals) return {std::nullopt, Refusal("Richtungswechsel", s.ReverseEdit, "ist keine ganze Zahl")};
-  if (*reversals < 1 || *reversals > MaxReversalEntries)
-    return {std::nullopt, Refusal("Richtungswechsel", s.ReverseEdit, "liegt nicht zwischen 1 und 20")};
+  std::array<Reading, TestParameterCount> read{};
+  for (const TestParameterRow& row : TestParameters) {
+    const std::string& text = TestParameterText(s, row.Field);
+    const std::optional<Reading> value = ReadParameter(row.Run, text, decimalSeparator);
+    if (!value)
+      return {std::nullopt,
+              Refusal(row.Name, text, row.Run.Kind == NumberKind::Whole ? "ist keine ganze Zahl" : "ist keine Zahl")};
+    if (!WithinRunLimits(row.Run, value->Number))
+      return {std::nullopt, Refusal(row.Name, text,
+                                    "liegt nicht zwischen " + std::to_string(row.Run.LowerValue) + " und " +
+                                        std::to_string(row.Run.UpperValue) + row.Run.Unit)};
+    read[static_cast<size_t>(row.Field)] = *value;
+  }
+  const auto of = [&read](TestParameter p) { return read[static_cast<size_t>(p)]; };
 
-  in.BeepTime = *beep;
-  in.PauseTime = *pause;
-  in.LevelStep = *step;
-  in.LevelStart = *start;
-  in.TestTime = *testTime;
-  in.ReverseTarget = *reversals;
+  TestInputs in;
+  in.BeepTime = of(TestParameter::BeepTimeEdit).Number;
+  in.PauseTime = of(TestParameter::PauseTimeEdit).Number;
+  in.LevelStep = of(TestParameter::LevelStep).Number;
+  in.LevelStart = of(TestParameter::LevelStart).Whole;
+  in.TestTime = of(TestParameter::TestTimeEdit).Number;
+  in.ReverseTarget = of(TestParameter::ReverseEdit).Whole;
   in.Period = in.BeepTime + in.PauseTime;
+  // The trace's pixel step divides by the rounded test time, which the limits keep at 1 or more.
   in.TracePixelStep = static_cast<int32_t>(RoundHalfEven(300.0 * in.Period) / RoundHalfEven(in.TestTime));
   return {in, ""};
 }

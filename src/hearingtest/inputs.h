@@ -9,15 +9,16 @@
 
 namespace sonavel {
 
+// Filled by ReadTestInputs from the record; the defaults live in TestParameters.
 struct TestInputs {
-  double BeepTime = 1;   // seconds
-  double PauseTime = 1;  // seconds
-  double TestTime = 30;  // seconds per frequency slot
-  int32_t ReverseTarget = 6;
-  double LevelStep = 3;    // dB
+  double BeepTime = 0;   // seconds
+  double PauseTime = 0;  // seconds
+  double TestTime = 0;   // seconds per frequency slot
+  int32_t ReverseTarget = 0;
+  double LevelStep = 0;    // dB
   int32_t LevelStart = 0;  // dB HL
-  double Period = 2;       // BeepTime + PauseTime
-  int32_t TracePixelStep = 20;
+  double Period = 0;       // BeepTime + PauseTime
+  int32_t TracePixelStep = 0;
 };
 
 struct TestInputsResult {
@@ -25,9 +26,10 @@ struct TestInputsResult {
   std::string error;  // the message for the user when inputs is empty
 };
 
-// Reads the test parameters in the user's number format. A value that does not convert, or that
-// would make the run impossible (no tone, no time, more reversals than a record slot holds, a
-// duration that no buffer could hold), is refused with a message naming the field.
+// Reads the test parameters in the user's number format, in the order of TestParameters. A value
+// that does not convert, or that lies outside the run's limits of its row (no tone, no time, more
+// reversals than a record slot holds, a duration that no buffer could hold), is refused with a
+// message naming the field.
 TestInputsResult ReadTestInputs(const SettingsRecord& settings, char decimalSeparator);
 
 }  // namespace sonavel

@@ -37,11 +37,9 @@ constexpr int32_t NoResult = 1000;
 constexpr int32_t CeilingHL = 70;
 constexpr int32_t SpreadLimit = 10;
 
+// The frequency of each slot in Hz; the table at start is DefaultFrequencyTable
+// (model/frequencies.h).
 using FrequencyTableType = std::array<int32_t, FrequencySlotCount>;
-
-// Slot 0 has no frequency of its own: the test procedure writes the trial run's frequency into it.
-constexpr FrequencyTableType DefaultFrequencyTable = {0,    125,  250,  500,  750,  1000, 1500,
-                                                      2000, 3000, 4000, 6000, 8000, 1000};
 
 // The run flags of one test: one byte per flag, all thirteen of ear 0 first.
 struct TestProperties {

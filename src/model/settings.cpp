@@ -1,6 +1,6 @@
 #include "model/settings.h"
 
-#include <stdexcept>
+#include "model/frequencies.h"
 
 namespace sonavel {
 
@@ -9,40 +9,26 @@ GraphColourSet DefaultGraphColours(Colour audiogramAreaColour, Colour mainWindow
 }
 
 namespace {
-template <typename Record>
-auto& CheckOf(Record& s, int32_t slot) {
-  switch (slot) {
-    case 1:
-      return s.Check125;
-    case 2:
-      return s.Check250;
-    case 3:
-      return s.Check500;
-    case 4:
-      return s.Check750;
-    case 5:
-      return s.Check1000;
-    case 6:
-      return s.Check1500;
-    case 7:
-      return s.Check2000;
-    case 8:
-      return s.Check3000;
-    case 9:
-      return s.Check4000;
-    case 10:
-      return s.Check6000;
-    case 11:
-      return s.Check8000;
-    default:
-      throw std::out_of_range("frequency slot without a check box");
-  }
-}
+using S = SettingsRecord;
+constexpr std::array<std::string S::*, TestParameterCount> ParameterTexts = {
+    &S::BeepTimeEdit, &S::PauseTimeEdit, &S::LevelStep, &S::LevelStart, &S::TestTimeEdit, &S::ReverseEdit};
 }  // namespace
 
-bool& FrequencyCheck(SettingsRecord& s, int32_t frequencySlot) { return CheckOf(s, frequencySlot); }
+bool& FrequencyCheck(SettingsRecord& s, int32_t frequencySlot) {
+  return s.*TestFrequencyOfSlot(frequencySlot).Check;
+}
 
-bool FrequencyCheck(const SettingsRecord& s, int32_t frequencySlot) { return CheckOf(s, frequencySlot); }
+bool FrequencyCheck(const SettingsRecord& s, int32_t frequencySlot) {
+  return s.*TestFrequencyOfSlot(frequencySlot).Check;
+}
+
+std::string& TestParameterText(SettingsRecord& s, TestParameter parameter) {
+  return s.*ParameterTexts[static_cast<size_t>(parameter)];
+}
+
+const std::string& TestParameterText(const SettingsRecord& s, TestParameter parameter) {
+  return s.*ParameterTexts[static_cast<size_t>(parameter)];
+}
 
 bool ApplyRetestRule(SettingsRecord& s) {
   if (s.Retest) s.Check1000 = true;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/colour.h"
+#include "model/parameters.h"
 
 namespace sonavel {
 
@@ -48,12 +49,12 @@ struct SettingsRecord {
   bool Retest = true;
   bool AutoRetest = true;
   bool FirstEar = true;
-  std::string BeepTimeEdit = "1";
-  std::string PauseTimeEdit = "1";
-  std::string LevelStep = "3";
-  std::string LevelStart = "0";
-  std::string TestTimeEdit = "30";
-  std::string ReverseEdit = "6";
+  std::string BeepTimeEdit = TestParameterOf(TestParameter::BeepTimeEdit).Default;
+  std::string PauseTimeEdit = TestParameterOf(TestParameter::PauseTimeEdit).Default;
+  std::string LevelStep = TestParameterOf(TestParameter::LevelStep).Default;
+  std::string LevelStart = TestParameterOf(TestParameter::LevelStart).Default;
+  std::string TestTimeEdit = TestParameterOf(TestParameter::TestTimeEdit).Default;
+  std::string ReverseEdit = TestParameterOf(TestParameter::ReverseEdit).Default;
   bool chkDisableSS = true;
 
   // Hardware: list indexes, -1 = no selection.
@@ -88,17 +89,22 @@ struct SettingsRecord {
 };
 
 // The check boxes Check125 .. Check8000 in frequency-slot order (slot 1 .. 11; other slots throw
-// std::out_of_range).
+// std::out_of_range), as the rows of TestFrequencies (model/frequencies.h) name them.
 bool& FrequencyCheck(SettingsRecord& s, int32_t frequencySlot);
 bool FrequencyCheck(const SettingsRecord& s, int32_t frequencySlot);
+
+// The text of a test parameter in the record.
+std::string& TestParameterText(SettingsRecord& s, TestParameter parameter);
+const std::string& TestParameterText(const SettingsRecord& s, TestParameter parameter);
 
 // The rule between the 1 kHz repeat and the 1 kHz check box: while Retest is on, Check1000 is
 // on and locked. Turning Retest off unlocks Check1000 and leaves its value. Returns whether
 // Check1000 may be edited.
 bool ApplyRetestRule(SettingsRecord& s);
 
-// The reversals a result needs to count as accurate while "Min. Reversals" holds no number.
-constexpr int32_t DefaultMinReversals = 6;
+// The reversals a result needs to count as accurate while "Min. Reversals" holds no number: the
+// field's default.
+constexpr int32_t DefaultMinReversals = WholeDefaultOf(TestParameter::ReverseEdit);
 
 // The response input is the joystick only when rdoJoystick is set; otherwise the CTRL key,
 // whatever rdoCTRL holds.

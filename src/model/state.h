@@ -10,6 +10,7 @@
 #include "core/date_time.h"
 #include "model/audiogram.h"
 #include "model/settings.h"
+#include "model/frequencies.h"
 
 namespace sonavel {
 

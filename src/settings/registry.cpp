@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "model/audiogram.h"
+#include "model/frequencies.h"
 
 namespace sonavel {
 
@@ -10,71 +11,71 @@ namespace {
 using S = SettingsRecord;
 using T = RegistryFieldType;
 
-RegistryField B(int32_t n, const char* value, const char* field, bool S::*member) {
+constexpr RegistryField B(int32_t n, const char* value, const char* field, bool S::*member) {
   return {n, value, field, T::Boolean, member, nullptr, nullptr, -1};
 }
-RegistryField I(int32_t n, const char* value, const char* field, int32_t S::*member) {
+constexpr RegistryField I(int32_t n, const char* value, const char* field, int32_t S::*member) {
   return {n, value, field, T::Integer, nullptr, member, nullptr, -1};
 }
-RegistryField X(int32_t n, const char* value, const char* field, std::string S::*member) {
+constexpr RegistryField X(int32_t n, const char* value, const char* field, std::string S::*member) {
   return {n, value, field, T::Text, nullptr, nullptr, member, -1};
 }
-RegistryField C(int32_t n, const char* value, int32_t index) {
-  static const char* const names[GraphColourCount] = {"GraphColours[0]", "GraphColours[1]", "GraphColours[2]",
-                                                      "GraphColours[3]", "GraphColours[4]", "GraphColours[5]",
-                                                      "GraphColours[6]"};
-  return {n, value, names[index], T::Integer, nullptr, nullptr, nullptr, index};
+constexpr const char* ColourFieldNames[GraphColourCount] = {"GraphColours[0]", "GraphColours[1]", "GraphColours[2]",
+                                                            "GraphColours[3]", "GraphColours[4]", "GraphColours[5]",
+                                                            "GraphColours[6]"};
+constexpr RegistryField C(int32_t n, const char* value, int32_t index) {
+  return {n, value, ColourFieldNames[index], T::Integer, nullptr, nullptr, nullptr, index};
 }
 
-const std::array<RegistryField, RegistryFieldCount> Fields = {
-    B(1, "Test 125Hz", "Check125", &S::Check125),
-    B(2, "Test 250Hz", "Check250", &S::Check250),
-    B(3, "Test 500Hz", "Check500", &S::Check500),
-    B(4, "Test 750Hz", "Check750", &S::Check750),
-    B(5, "Test 1000Hz", "Check1000", &S::Check1000),
-    B(6, "Test 1500Hz", "Check1500", &S::Check1500),
-    B(7, "Test 2000Hz", "Check2000", &S::Check2000),
-    B(8, "Test 3000Hz", "Check3000", &S::Check3000),
-    B(9, "Test 4000Hz", "Check4000", &S::Check4000),
-    B(10, "Test 6000Hz", "Check6000", &S::Check6000),
-    B(11, "Test 8000Hz", "Check8000", &S::Check8000),
-    B(12, "Trial Run", "Trial", &S::Trial),
-    B(13, "Retest @ 1kHz", "Retest", &S::Retest),
-    B(14, "AutoRetest", "AutoRetest", &S::AutoRetest),
-    B(15, "First Ear", "FirstEar", &S::FirstEar),
-    X(16, "Pulse Duration(s)", "BeepTimeEdit", &S::BeepTimeEdit),
-    X(17, "Pause Duration(s)", "PauseTimeEdit", &S::PauseTimeEdit),
-    X(18, "Level Steps (dB)", "LevelStep", &S::LevelStep),
-    X(19, "Start Level (dB HL)", "LevelStart", &S::LevelStart),
-    X(20, "Max. Test time(s)", "TestTimeEdit", &S::TestTimeEdit),
-    X(21, "Min. Reversals", "ReverseEdit", &S::ReverseEdit),
-    I(22, "Wave Out Device Number", "WaveOutDevice", &S::WaveOutDevice),
-    I(23, "Mixer Device Number", "MixerDevice", &S::MixerDevice),
-    B(24, "Joystick", "rdoJoystick", &S::rdoJoystick),
-    B(25, "CTRL", "rdoCTRL", &S::rdoCTRL),
-    B(26, "Include Last Name", "IncludeLName", &S::IncludeLName),
-    B(27, "Include First Name", "IncludeFName", &S::IncludeFName),
-    B(28, "Include Reference No.", "IncludeRef", &S::IncludeRef),
-    B(29, "Include Department", "IncludeDept", &S::IncludeDept),
-    B(30, "Include DOB", "IncludeDOB", &S::IncludeDOB),
-    B(31, "Include Test Date", "IncludeDate", &S::IncludeDate),
-    B(32, "Include Test Time", "IncludeTime", &S::IncludeTime),
-    B(33, "Reject 1st Reversal", "Reject1st", &S::Reject1st),
-    B(34, "Show in RT", "RealTimeCalc", &S::RealTimeCalc),
-    B(35, "Show Reversal Graph", "ShowReversals", &S::ShowReversals),
-    B(36, "Show Threshold Graph", "ShowThresholds", &S::ShowThresholds),
-    B(37, "Mark Suspicious Results", "MarkSuspicious", &S::MarkSuspicious),
-    C(38, "Colour Audiogram Reversals Left", ColourReversalsLeft),
-    C(39, "Colour Audiogram Reversals Right", ColourReversalsRight),
-    C(40, "Colour Audiogram Axes & Grid", ColourAxesGrid),
-    C(41, "Colour Audiogram Background", ColourAudiogramBackground),
-    C(42, "Colour Application Background", ColourApplicationBackground),
-    C(43, "Colour Audiogram Thresholds Left", ColourThresholdsLeft),
-    C(44, "Colour Audiogram Thresholds Right", ColourThresholdsRight),
-    B(45, "Reload Cal File", "chkLoadCal", &S::chkLoadCal),
-    B(46, "Print Cal File", "chkPrintCal", &S::chkPrintCal),
-    X(47, "Cal Filename", "CalFilename", &S::CalFilename),
-};
+// Values 1 to 11 are the test frequencies' check boxes (TestFrequencies); the others follow.
+constexpr std::array<RegistryField, RegistryFieldCount> MakeFields() {
+  const RegistryField rest[] = {
+      B(12, "Trial Run", "Trial", &S::Trial),
+      B(13, "Retest @ 1kHz", "Retest", &S::Retest),
+      B(14, "AutoRetest", "AutoRetest", &S::AutoRetest),
+      B(15, "First Ear", "FirstEar", &S::FirstEar),
+      X(16, "Pulse Duration(s)", "BeepTimeEdit", &S::BeepTimeEdit),
+      X(17, "Pause Duration(s)", "PauseTimeEdit", &S::PauseTimeEdit),
+      X(18, "Level Steps (dB)", "LevelStep", &S::LevelStep),
+      X(19, "Start Level (dB HL)", "LevelStart", &S::LevelStart),
+      X(20, "Max. Test time(s)", "TestTimeEdit", &S::TestTimeEdit),
+      X(21, "Min. Reversals", "ReverseEdit", &S::ReverseEdit),
+      I(22, "Wave Out Device Number", "WaveOutDevice", &S::WaveOutDevice),
+      I(23, "Mixer Device Number", "MixerDevice", &S::MixerDevice),
+      B(24, "Joystick", "rdoJoystick", &S::rdoJoystick),
+      B(25, "CTRL", "rdoCTRL", &S::rdoCTRL),
+      B(26, "Include Last Name", "IncludeLName", &S::IncludeLName),
+      B(27, "Include First Name", "IncludeFName", &S::IncludeFName),
+      B(28, "Include Reference No.", "IncludeRef", &S::IncludeRef),
+      B(29, "Include Department", "IncludeDept", &S::IncludeDept),
+      B(30, "Include DOB", "IncludeDOB", &S::IncludeDOB),
+      B(31, "Include Test Date", "IncludeDate", &S::IncludeDate),
+      B(32, "Include Test Time", "IncludeTime", &S::IncludeTime),
+      B(33, "Reject 1st Reversal", "Reject1st", &S::Reject1st),
+      B(34, "Show in RT", "RealTimeCalc", &S::RealTimeCalc),
+      B(35, "Show Reversal Graph", "ShowReversals", &S::ShowReversals),
+      B(36, "Show Threshold Graph", "ShowThresholds", &S::ShowThresholds),
+      B(37, "Mark Suspicious Results", "MarkSuspicious", &S::MarkSuspicious),
+      C(38, "Colour Audiogram Reversals Left", ColourReversalsLeft),
+      C(39, "Colour Audiogram Reversals Right", ColourReversalsRight),
+      C(40, "Colour Audiogram Axes & Grid", ColourAxesGrid),
+      C(41, "Colour Audiogram Background", ColourAudiogramBackground),
+      C(42, "Colour Application Background", ColourApplicationBackground),
+      C(43, "Colour Audiogram Thresholds Left", ColourThresholdsLeft),
+      C(44, "Colour Audiogram Thresholds Right", ColourThresholdsRight),
+      B(45, "Reload Cal File", "chkLoadCal", &S::chkLoadCal),
+      B(46, "Print Cal File", "chkPrintCal", &S::chkPrintCal),
+      X(47, "Cal Filename", "CalFilename", &S::CalFilename),
+  };
+  static_assert(std::size(rest) == RegistryFieldCount - MeasuredSlotCount);
+  std::array<RegistryField, RegistryFieldCount> fields{};
+  for (const TestFrequency& f : TestFrequencies)
+    fields[f.Slot - 1] = B(f.Slot, f.ValueName, f.FieldName, f.Check);
+  for (size_t i = 0; i < std::size(rest); ++i) fields[MeasuredSlotCount + i] = rest[i];
+  return fields;
+}
+
+constexpr std::array<RegistryField, RegistryFieldCount> Fields = MakeFields();
 
 // The two response buttons are one radio group: selecting one clears the other.
 void LoadRadio(SettingsRecord& s, const RegistryField& field, bool value, SettingsFollowUp& followUp) {
@@ -254,9 +255,10 @@ std::vector<std::pair<std::string, RegistryValue>> RegistryValuesOf(const Settin
 }
 
 SettingsRecord InstallationSettings() {
+  // An installation knows no device lists: the defaults' first entry of each is number 0.
   SettingsRecord s;
-  s.WaveOutDevice = 0;
-  s.MixerDevice = 0;
+  PlainSettingsFollowUp noLists;
+  ApplyRegistryDefaults(s, noLists);
   return s;
 }
 

@@ -8,30 +8,8 @@ namespace sonavel {
 
 namespace {
 
-struct Bounds {
-  bool decimal;
-  double upper;
-  const char* upperText;
-  double lower;
-  const char* lowerText;
-  const char* fallbackText;
-};
-
-Bounds BoundsOf(BoundedField field) {
-  switch (field) {
-    case BoundedField::BeepTimeEdit:
-    case BoundedField::PauseTimeEdit:
-      return {true, 5, "5", 0, "0", "1"};
-    case BoundedField::TestTimeEdit:
-      return {false, 60, "60", 10, "10", "30"};
-    case BoundedField::ReverseEdit:
-      break;
-  }
-  return {false, 10, "10", 2, "2", "6"};
-}
-
-std::optional<double> ReadBounded(const Bounds& b, const std::string& text, char decimalSeparator) {
-  if (b.decimal) return ParseDecimal(text, decimalSeparator);
+std::optional<double> ReadBounded(const DialogBounds& b, const std::string& text, char decimalSeparator) {
+  if (b.Kind == NumberKind::Decimal) return ParseDecimal(text, decimalSeparator);
   if (const std::optional<int32_t> n = ParseWholeNumber(text)) return *n;
   return std::nullopt;
 }
@@ -39,30 +17,21 @@ std::optional<double> ReadBounded(const Bounds& b, const std::string& text, char
 }  // namespace
 
 std::string BoundedFieldText(BoundedField field, const std::string& text, char decimalSeparator) {
-  const Bounds b = BoundsOf(field);
+  const TestParameterRow& row = TestParameterOf(ParameterOf(field));
+  const DialogBounds& b = row.Dialog;
   std::string result = text;
   std::optional<double> value = ReadBounded(b, result, decimalSeparator);
-  if (!value) return b.fallbackText;
-  if (*value > b.upper) {
-    result = b.upperText;
-    value = b.upper;
+  if (!value) return row.Default;
+  if (*value > b.Upper) {
+    result = std::to_string(b.Upper);
+    value = b.Upper;
   }
-  if (*value < b.lower) result = b.lowerText;
+  if (*value < b.Lower) result = std::to_string(b.Lower);
   return result;
 }
 
 std::string& BoundedFieldOf(SettingsRecord& s, BoundedField field) {
-  switch (field) {
-    case BoundedField::BeepTimeEdit:
-      return s.BeepTimeEdit;
-    case BoundedField::PauseTimeEdit:
-      return s.PauseTimeEdit;
-    case BoundedField::TestTimeEdit:
-      return s.TestTimeEdit;
-    case BoundedField::ReverseEdit:
-      break;
-  }
-  return s.ReverseEdit;
+  return TestParameterText(s, ParameterOf(field));
 }
 
 void RunSettingFollowUp(bool SettingsRecord::*field, AppState& state, SettingsDialogView& view) {

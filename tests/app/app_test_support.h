@@ -20,22 +20,18 @@
 #include "platform/sim/sim_joystick.h"
 #include "platform/sim/sim_mixer.h"
 #include "platform/sim/sim_wave_out.h"
+#include "test_data.h"
 
 namespace sonavel::apptest {
 
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadBytes;
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
 }
 
-inline std::string Fixture(const std::string& name) { return std::string(SONAVEL_TEST_DATA) + "/" + name; }
+inline std::string Fixture(const std::string& name) { return test::DataPath(name); }
 
 struct MainWindowRig {
   explicit MainWindowRig(bool waveDevice = true, const std::string& mixerFixture = DefaultMixerFixture)

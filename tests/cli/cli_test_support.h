@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
+#include "test_data.h"
 
 namespace sonavel::test {
 
@@ -25,11 +24,6 @@ inline CliResult RunCliCommand(const std::vector<std::string>& args) {
   cli::Io io{out, err};
   const int status = cli::RunCli(args, io);
   return {status, out.str(), err.str()};
-}
-
-inline std::string ReadBytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A fresh folder under the system's temp directory, removed with the object.

@@ -24,7 +24,7 @@ class SimulatedAudio : public ::testing::Test {
     else
       setenv("SONAVEL_AUDIO", saved_.c_str(), 1);
   }
-  static std::string Fixture(const char* name) { return std::string(SONAVEL_TEST_DATA) + "/" + name; }
+  static std::string Fixture(const char* name) { return test::DataPath(name); }
 
  private:
   std::string saved_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/frequencies.h"
+
 namespace sonavel {
 namespace {
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/recording_canvas.h"
+#include "model/frequencies.h"
 
 namespace sonavel {
 namespace {

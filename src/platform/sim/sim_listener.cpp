@@ -3,18 +3,19 @@
 #include <cmath>
 #include <limits>
 
+#include "model/frequencies.h"
+
 namespace sonavel {
 
 namespace {
-constexpr double TestFrequencies[11] = {125, 250, 500, 750, 1000, 1500, 2000, 3000, 4000, 6000, 8000};
 constexpr double Silent = -std::numeric_limits<double>::infinity();
 }  // namespace
 
 int32_t NearestTestFrequencySlot(double hz) {
+  const auto distance = [hz](int32_t r) { return std::abs(std::log(hz / TestFrequencies[r].Hz)); };
   int32_t best = 0;
-  for (int32_t r = 1; r < 11; ++r)
-    if (std::abs(std::log(hz / TestFrequencies[r])) < std::abs(std::log(hz / TestFrequencies[best])))
-      best = r;
+  for (int32_t r = 1; r < MeasuredSlotCount; ++r)
+    if (distance(r) < distance(best)) best = r;
   return best;
 }
 

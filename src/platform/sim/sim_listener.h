@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "mixer/mixer_discovery.h"
+#include "model/audiogram.h"
 #include "platform/sim/buffer_analysis.h"
 #include "platform/sim/sim_endpoint_volume.h"
 #include "platform/sim/sim_host.h"
@@ -23,8 +24,8 @@ enum class ListenerKind { Never, Always, Thresholds };
 
 struct ListenerSettings {
   ListenerKind kind = ListenerKind::Thresholds;
-  // dB HL per ear at 125, 250, 500, 750, 1000, 1500, 2000, 3000, 4000, 6000 and 8000 Hz.
-  std::array<std::array<double, 11>, 2> thresholds{};
+  // dB HL per ear at each test frequency, in the order of TestFrequencies (125 Hz .. 8 kHz).
+  std::array<std::array<double, MeasuredSlotCount>, EarCount> thresholds{};
   double reactionSeconds = 0.3;
   // What the card and the headphones give: the hearing level at the ear of a full-scale tone
   // with the card's volumes at full. 70 makes the test's scale exact without a calibration (a

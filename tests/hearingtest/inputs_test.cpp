@@ -1,0 +1,77 @@
+#include "hearingtest/inputs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace sonavel {
+namespace {
+
+// The run's own limits, at their edges: they are wider than the dialog's bounds, and a value
+// just outside one is refused with the message that names the field and the limits.
+TEST(ReadTestInputs, TheRunsLimitsAtTheirEdges) {
+  using S = SettingsRecord;
+  struct Case {
+    std::string S::*field;
+    const char* text;
+    const char* refusal;  // empty: accepted
+  } cases[] = {
+      {&S::BeepTimeEdit, "0", "\"Signaldauer\": \"0\" liegt nicht zwischen 0 und 60 Sekunden"},
+      {&S::BeepTimeEdit, "0,01", ""},
+      {&S::BeepTimeEdit, "60", ""},
+      {&S::BeepTimeEdit, "60,01", "\"Signaldauer\": \"60,01\" liegt nicht zwischen 0 und 60 Sekunden"},
+      {&S::BeepTimeEdit, "1.5", "\"Signaldauer\": \"1.5\" ist keine Zahl"},
+      {&S::PauseTimeEdit, "0", ""},
+      {&S::PauseTimeEdit, "-0,01", "\"Lückendauer\": \"-0,01\" liegt nicht zwischen 0 und 60 Sekunden"},
+      {&S::PauseTimeEdit, "61", "\"Lückendauer\": \"61\" liegt nicht zwischen 0 und 60 Sekunden"},
+      {&S::LevelStep, "-1000", ""},
+      {&S::LevelStep, "", "\"Pegelschritt\": \"\" ist keine Zahl"},
+      {&S::LevelStart, "-200", ""},
+      {&S::LevelStart, "2,5", "\"Anfangspegel\": \"2,5\" ist keine ganze Zahl"},
+      // The test time rounds (halves to even) to at least one second.
+      {&S::TestTimeEdit, "0,5", "\"Testdauer pro Frequenz\": \"0,5\" liegt nicht zwischen 1 und 3600 Sekunden"},
+      {&S::TestTimeEdit, "0,51", ""},
+      {&S::TestTimeEdit, "3600", ""},
+      {&S::TestTimeEdit, "3600,5",
+       "\"Testdauer pro Frequenz\": \"3600,5\" liegt nicht zwischen 1 und 3600 Sekunden"},
+      {&S::ReverseEdit, "1", ""},
+      {&S::ReverseEdit, "20", ""},
+      {&S::ReverseEdit, "0", "\"Richtungswechsel\": \"0\" liegt nicht zwischen 1 und 20"},
+      {&S::ReverseEdit, "21", "\"Richtungswechsel\": \"21\" liegt nicht zwischen 1 und 20"},
+      {&S::ReverseEdit, "6,0", "\"Richtungswechsel\": \"6,0\" ist keine ganze Zahl"},
+  };
+  for (const Case& c : cases) {
+    SettingsRecord s;
+    s.*c.field = c.text;
+    const TestInputsResult r = ReadTestInputs(s, ',');
+    if (*c.refusal == '\0') {
+      EXPECT_TRUE(r.inputs.has_value()) << c.text << ": " << r.error;
+    } else {
+      EXPECT_FALSE(r.inputs.has_value()) << c.text;
+      EXPECT_EQ(r.error, "Ungültiger Testparameter " + std::string(c.refusal) +
+                             ". Bitte korrigieren Sie die Einstellungen; der Test wurde nicht gestartet.");
+    }
+  }
+}
+
+// The record's defaults as the run reads them, and the first field that fails is the one named.
+TEST(ReadTestInputs, TheDefaultsRunAndTheFirstBadFieldIsNamed) {
+  SettingsRecord s;
+  const TestInputsResult r = ReadTestInputs(s, ',');
+  ASSERT_TRUE(r.inputs.has_value()) << r.error;
+  EXPECT_EQ(r.inputs->BeepTime, 1);
+  EXPECT_EQ(r.inputs->PauseTime, 1);
+  EXPECT_EQ(r.inputs->LevelStep, 3);
+  EXPECT_EQ(r.inputs->LevelStart, 0);
+  EXPECT_EQ(r.inputs->TestTime, 30);
+  EXPECT_EQ(r.inputs->ReverseTarget, 6);
+  EXPECT_EQ(r.inputs->Period, 2);
+  EXPECT_EQ(r.inputs->TracePixelStep, 20);
+
+  s.ReverseEdit = "x";
+  s.PauseTimeEdit = "x";
+  EXPECT_NE(ReadTestInputs(s, ',').error.find("\"Lückendauer\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sonavel
