@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
+#include <vector>
 #include <string>
 
 namespace sonavel {
@@ -13,7 +14,7 @@ namespace {
 TEST(TestFrequencies, EachRowNamesItsOwnFieldValueAndCaption) {
   const char* captions[] = {"125 Hz", "250 Hz", "500 Hz", "750 Hz", "1 kHz", "1.5 kHz",
                             "2 kHz",  "3 kHz",  "4 kHz",  "6 kHz",  "8 kHz"};
-  std::set<bool SettingsRecord::*> members;
+  std::vector<bool SettingsRecord::*> members;
   for (int32_t i = 0; i < MeasuredSlotCount; ++i) {
     const TestFrequency& f = TestFrequencies[i];
     const std::string hz = std::to_string(f.Hz);
@@ -21,7 +22,8 @@ TEST(TestFrequencies, EachRowNamesItsOwnFieldValueAndCaption) {
     EXPECT_EQ(f.ValueName, "Test " + hz + "Hz");
     EXPECT_STREQ(f.Caption, captions[i]);
     EXPECT_EQ(&TestFrequencyOfSlot(f.Slot), &f);
-    members.insert(f.Check);
+    EXPECT_EQ(std::count(members.begin(), members.end(), f.Check), 0) << hz;
+    members.push_back(f.Check);
 
     SettingsRecord s;
     s.*f.Check = !(s.*f.Check);
