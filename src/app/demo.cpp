@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "app/help_window.h"
 #include "app/hearing_test_window.h"
 #include "core/error.h"
 #include "platform/sim/sim_endpoint_volume.h"
 #include "platform/sim/sim_joystick.h"
+#include "platform/sim/sim_listener.h"
 #include "platform/sim/sim_mixer.h"
 #include "platform/sim/sim_wave_out.h"
 #include "platform/sim/simulation.h"
@@ -36,14 +36,8 @@ double Number(const std::string& option, const std::string& text) {
 
 std::array<double, 11> Thresholds(const std::string& option, const std::string& text) {
   std::array<double, 11> out{};
-  std::stringstream ss(text);
-  std::string item;
-  size_t n = 0;
-  while (std::getline(ss, item, ',')) {
-    if (n == 11) break;
-    out[n++] = Number(option, item);
-  }
-  if (n != 11 || ss.rdbuf()->in_avail() > 0)
+  if (ReadThresholdList(text, [&option](const std::string& item) { return Number(option, item); }, out) !=
+      out.size())
     throw SonavelError("--demo: " + option + " erwartet 11 Hörschwellen, durch Kommas getrennt");
   return out;
 }

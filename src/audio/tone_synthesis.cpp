@@ -1,6 +1,7 @@
 #include "audio/tone_synthesis.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <numbers>
 
@@ -109,6 +110,26 @@ void SixteenBitFromFloat(const float* samples, size_t frames, uint8_t* bytes) {
     bytes[2 * i] = static_cast<uint8_t>(s & 0xFF);
     bytes[2 * i + 1] = static_cast<uint8_t>(s >> 8);
   }
+}
+
+std::vector<uint8_t> StreamBytesOfSixteenBit(const uint8_t* bytes, size_t frames, bool asFloat) {
+  if (!asFloat) return std::vector<uint8_t>(bytes, bytes + frames * BytesPerFrame);
+  std::vector<float> samples(2 * frames);
+  FloatFromSixteenBit(bytes, frames, samples.data());
+  std::vector<uint8_t> out(samples.size() * sizeof(float));
+  std::memcpy(out.data(), samples.data(), out.size());
+  return out;
+}
+
+std::vector<uint8_t> StreamBytesOfFloat(const float* samples, size_t frames, bool asFloat) {
+  if (!asFloat) {
+    std::vector<uint8_t> out(frames * BytesPerFrame);
+    SixteenBitFromFloat(samples, frames, out.data());
+    return out;
+  }
+  std::vector<uint8_t> out(2 * frames * sizeof(float));
+  std::memcpy(out.data(), samples, out.size());
+  return out;
 }
 
 void RenderFloat(const ToneBuffer& buffer, std::vector<float>& samples) {

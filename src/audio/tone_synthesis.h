@@ -82,6 +82,11 @@ constexpr double FloatSampleScale = 32768.0;
 void FloatFromSixteenBit(const uint8_t* bytes, size_t frames, float* samples);
 void SixteenBitFromFloat(const float* samples, size_t frames, uint8_t* bytes);
 
+// The bytes an output stream takes for `frames` stereo frames given in either format: float
+// samples (8 bytes a frame) when `asFloat`, 16-bit samples (4 bytes a frame) otherwise.
+std::vector<uint8_t> StreamBytesOfSixteenBit(const uint8_t* bytes, size_t frames, bool asFloat);
+std::vector<uint8_t> StreamBytesOfFloat(const float* samples, size_t frames, bool asFloat);
+
 // The buffer's frames as interleaved float samples (left, right; 2 x FrameCount() values): the
 // stretches that CreateSound made are computed again by its rules (frequency, phase, ramps,
 // frame counts, channel gains and saturation at +-32767) without the rounding to whole counts;

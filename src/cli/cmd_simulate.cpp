@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
-#include <sstream>
 
 #include "cli/cli_support.h"
 #include "files/audiogram_file.h"
 #include "files/text_export.h"
 #include "platform/keyfile/key_file.h"
+#include "platform/sim/sim_listener.h"
 #include "platform/sim/simulation.h"
 #include "settings/registry.h"
 
@@ -63,14 +63,10 @@ const std::string SimulateHelp =
 
 std::array<double, 11> ThresholdList(const std::string& option, const std::string& text) {
   std::array<double, 11> out{};
-  std::stringstream ss(text);
-  std::string item;
-  size_t n = 0;
-  while (std::getline(ss, item, ',')) {
-    if (n == 11) throw UsageError("option --" + option + ": more than 11 thresholds");
-    out[n++] = ParseNumberOption(option, item);
-  }
-  if (n != 11) throw UsageError("option --" + option + ": needs 11 thresholds, separated by commas");
+  const size_t n =
+      ReadThresholdList(text, [&option](const std::string& item) { return ParseNumberOption(option, item); }, out);
+  if (n > out.size()) throw UsageError("option --" + option + ": more than 11 thresholds");
+  if (n != out.size()) throw UsageError("option --" + option + ": needs 11 thresholds, separated by commas");
   return out;
 }
 

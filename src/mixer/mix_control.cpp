@@ -98,36 +98,42 @@ namespace {
 int32_t ClampUp(int32_t v, int32_t max) { return v < max ? v : max; }
 }  // namespace
 
-bool TMixUnsignedControl::SetLevel(int32_t LeftLevel, int32_t RightLevel) {
-  if (Refuse("Level control not supported by sound card driver!", "Control inactive!")) return true;
-  FillDetails(Level.data(), Level.size());
-  Level = {ClampUp(LeftLevel, Maxvalue), ClampUp(RightLevel, Maxvalue)};
+bool TMixControl::SetLevelPair(std::array<int32_t, 2>& level, int32_t left, int32_t right,
+                               const char* notSupported, const char* inactive) {
+  if (Refuse(notSupported, inactive)) return true;
+  FillDetails(level.data(), level.size());
+  level = {ClampUp(left, Maxvalue), ClampUp(right, Maxvalue)};
   return Call(true);
+}
+
+bool TMixControl::GetLevelPair(std::array<int32_t, 2>& level, int32_t& left, int32_t& right,
+                               const char* notSupported, const char* inactive) {
+  if (Refuse(notSupported, inactive)) return true;
+  FillDetails(level.data(), level.size());
+  if (Call(false)) return true;
+  left = level[0];
+  right = Uniform ? level[0] : level[1];
+  return false;
+}
+
+bool TMixUnsignedControl::SetLevel(int32_t LeftLevel, int32_t RightLevel) {
+  return SetLevelPair(Level, LeftLevel, RightLevel, "Level control not supported by sound card driver!",
+                      "Control inactive!");
 }
 
 bool TMixUnsignedControl::GetLevel(int32_t& LeftLevel, int32_t& RightLevel) {
-  if (Refuse("Level control not supported by sound card driver!", "Regler ist nicht Activeiert")) return true;
-  FillDetails(Level.data(), Level.size());
-  if (Call(false)) return true;
-  LeftLevel = Level[0];
-  RightLevel = Uniform ? Level[0] : Level[1];
-  return false;
+  return GetLevelPair(Level, LeftLevel, RightLevel, "Level control not supported by sound card driver!",
+                      "Regler ist nicht Activeiert");
 }
 
 bool TMixSignedControl::SetLevel(int32_t LeftLevel, int32_t RightLevel) {
-  if (Refuse("Slider control not supported by sound card driver!", "Control inactive!")) return true;
-  FillDetails(Level.data(), Level.size());
-  Level = {ClampUp(LeftLevel, Maxvalue), ClampUp(RightLevel, Maxvalue)};
-  return Call(true);
+  return SetLevelPair(Level, LeftLevel, RightLevel, "Slider control not supported by sound card driver!",
+                      "Control inactive!");
 }
 
 bool TMixSignedControl::GetLevel(int32_t& LeftLevel, int32_t& RightLevel) {
-  if (Refuse("Slider control not supported by sound card driver!", "Control inactive!")) return true;
-  FillDetails(Level.data(), Level.size());
-  if (Call(false)) return true;
-  LeftLevel = Level[0];
-  RightLevel = Uniform ? Level[0] : Level[1];
-  return false;
+  return GetLevelPair(Level, LeftLevel, RightLevel, "Slider control not supported by sound card driver!",
+                      "Control inactive!");
 }
 
 bool TMixSwitchControl::SetSwitch(bool LeftSwitch, bool RightSwitch) {

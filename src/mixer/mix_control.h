@@ -60,6 +60,12 @@ class TMixControl {
   // Makes the driver call with the filled block, stores its result code and text; true when the
   // code is not 0.
   bool Call(bool set);
+  // The call of a level or slider control on its value pair: set clamps each side to Maxvalue;
+  // get reads the pair back (both sides the left value on a uniform control).
+  bool SetLevelPair(std::array<int32_t, 2>& level, int32_t left, int32_t right, const char* notSupported,
+                    const char* inactive);
+  bool GetLevelPair(std::array<int32_t, 2>& level, int32_t& left, int32_t& right, const char* notSupported,
+                    const char* inactive);
 
  private:
   MixerSession* session_;

@@ -218,29 +218,11 @@ bool AlsaWaveOut::TakesFloat() const {
 }
 
 int32_t AlsaWaveOut::Write(const uint8_t* data, size_t size, uint32_t loops) {
-  const size_t frames = size / 4;
-  std::vector<uint8_t> converted;
-  if (TakesFloat()) {
-    std::vector<float> samples(2 * frames);
-    FloatFromSixteenBit(data, frames, samples.data());
-    converted.resize(frames * 8);
-    std::memcpy(converted.data(), samples.data(), converted.size());
-  } else {
-    converted.assign(data, data + frames * 4);
-  }
-  return Submit(std::move(converted), loops);
+  return Submit(StreamBytesOfSixteenBit(data, size / BytesPerFrame, TakesFloat()), loops);
 }
 
 int32_t AlsaWaveOut::WriteFloat(const float* samples, size_t frames, uint32_t loops) {
-  std::vector<uint8_t> converted;
-  if (TakesFloat()) {
-    converted.resize(frames * 8);
-    std::memcpy(converted.data(), samples, converted.size());
-  } else {
-    converted.resize(frames * 4);
-    SixteenBitFromFloat(samples, frames, converted.data());
-  }
-  return Submit(std::move(converted), loops);
+  return Submit(StreamBytesOfFloat(samples, frames, TakesFloat()), loops);
 }
 
 int32_t AlsaWaveOut::Submit(std::vector<uint8_t>&& frames, uint32_t loops) {

@@ -2,10 +2,23 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 #include "model/frequencies.h"
 
 namespace sonavel {
+
+size_t ReadThresholdList(const std::string& text, const std::function<double(const std::string&)>& number,
+                         std::array<double, MeasuredSlotCount>& out) {
+  std::stringstream ss(text);
+  std::string item;
+  size_t n = 0;
+  while (std::getline(ss, item, ',')) {
+    if (n == out.size()) return n + 1;
+    out[n++] = number(item);
+  }
+  return n;
+}
 
 namespace {
 constexpr double Silent = -std::numeric_limits<double>::infinity();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "mixer/mixer_discovery.h"
 #include "model/audiogram.h"
@@ -38,6 +39,12 @@ struct ListenerSettings {
   double lapse = 0;       // probability of missing a tone heard
   uint64_t seed = 1;
 };
+
+// A threshold list as the options give it, "T1,...,T11": reads the items into `out` with
+// `number` (which throws for an item that is no number) and returns how many there were, at most
+// MeasuredSlotCount + 1 (a list that goes on is not read further).
+size_t ReadThresholdList(const std::string& text, const std::function<double(const std::string&)>& number,
+                         std::array<double, MeasuredSlotCount>& out);
 
 // The record slot (0..10) of the test frequency nearest to `hz`.
 int32_t NearestTestFrequencySlot(double hz);
