@@ -32,6 +32,8 @@
 #include "core/error.h"
 #include "files/file_naming.h"
 #include "platform/qt/qpainter_canvas.h"
+#include "platform/qt/report_pdf.h"
+#include "results/report.h"
 #include "results/analysis.h"
 #include "results/audiogram_chart.h"
 
@@ -255,6 +257,7 @@ void TfrmMain::BuildMenus() {
   File1->addSeparator();
   Print1 = action(File1, "Print1", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P));
   PrinterSetup1 = action(File1, "PrinterSetup1", "P&rinter Setup");
+  SaveReport1 = action(File1, "SaveReport1", "Save Report as PDF...");
   File1->addSeparator();
   Options1 = action(File1, "Options1", "&Options");
   File1->addSeparator();
@@ -278,6 +281,7 @@ void TfrmMain::BuildMenus() {
   Retest1 = action(Test1, "Retest1", "&Retest", QKeySequence(Qt::Key_F6));
   Test1->addSeparator();
   ViewResults1 = action(Test1, "ViewResults1", "View Results", QKeySequence(Qt::Key_F8));
+  CompareWith1 = action(Test1, "CompareWith1", "Compare with...");
 
   Help1 = menuBar()->addMenu(QString());
   Help1->setObjectName(QStringLiteral("Help1"));
@@ -306,6 +310,8 @@ void TfrmMain::BuildMenus() {
   connect(Save1, &QAction::triggered, this, &TfrmMain::Save1Click);
   connect(SaveAs1, &QAction::triggered, this, &TfrmMain::Save1Click);
   connect(Exit1, &QAction::triggered, this, &QWidget::close);
+  connect(SaveReport1, &QAction::triggered, this, &TfrmMain::SaveReport1Click);
+  connect(CompareWith1, &QAction::triggered, this, &TfrmMain::CompareWith1Click);
   connect(LoadCalibration1, &QAction::triggered, this, &TfrmMain::LoadCalibration1Click);
   connect(MainHelp1, &QAction::triggered, this, &TfrmMain::MainHelp1Click);
   connect(Gettingstarted1, &QAction::triggered, this, [this] { host_.OpenHelp(10); });
@@ -335,6 +341,8 @@ void TfrmMain::SetGermanCaptions() {
   NewTest1->setText(QStringLiteral("&Neuen Test durchführen"));
   Retest1->setText(QStringLiteral("Test &wiederholen (Nur Ausreißer)"));
   ViewResults1->setText(QStringLiteral("Testergebnisse anzeigen"));
+  SaveReport1->setText(QStringLiteral("&Bericht als PDF speichern …"));
+  CompareWith1->setText(QStringLiteral("&Vergleichen mit …"));
   Help1->setTitle(QStringLiteral("&Hilfe"));
   MainHelp1->setText(QStringLiteral("&Hilfe Hauptbildschirm"));
   Gettingstarted1->setText(QStringLiteral("Erste Schritte"));
@@ -422,6 +430,8 @@ void TfrmMain::UpdateMenus() {
   NewTest1->setEnabled(m.NewTest);
   Retest1->setEnabled(m.Retest);
   ViewResults1->setEnabled(m.ViewResults);
+  SaveReport1->setEnabled(m.SaveReport);
+  CompareWith1->setEnabled(m.CompareWith);
   Retest2->setEnabled(m.PopupRetest);
   ViewResults2->setEnabled(m.PopupViewResults);
   SaveAs1->setEnabled(m.PopupSaveAs);
@@ -571,6 +581,35 @@ void TfrmMain::Save1Click() {
   if (!choice) return;
   session_->RememberFolderOf(choice->FileName.toStdString());
   session_->SaveAudiogram(choice->FileName.toStdString(), choice->FileType);
+}
+
+void TfrmMain::SaveReport1Click() {
+  const AppState& s = State();
+  QString suggested = Q(SuggestedFileName(s.Settings, s.Personal, s.CurrentAudiogram, session_->Regional));
+  if (const int dot = suggested.lastIndexOf(QLatin1Char('.')); dot > 0) suggested.truncate(dot);
+  const auto choice = AskFile({true,
+                               QStringLiteral("Bericht als PDF speichern"),
+                               {QStringLiteral("PDF (*.pdf)")},
+                               WorkingDirectory(),
+                               suggested.isEmpty() ? QString() : suggested + QStringLiteral(".pdf"),
+                               QStringLiteral("pdf")});
+  if (!choice) return;
+  session_->RememberFolderOf(choice->FileName.toStdString());
+  const ReportContent report = BuildReport(s, session_->CalHeader, session_->Regional, host_.Now());
+  session_->Attempt([&] { WriteReportPdf(report, choice->FileName.toStdString()); }, MessageIcon::Error);
+}
+
+void TfrmMain::CompareWith1Click() {
+  if (session_->TestRunning()) return;
+  const auto choice = AskFile({false,
+                               QStringLiteral("Vergleichen mit"),
+                               {QStringLiteral("Audiogramme (*.aud *.AUD *.Aud)")},
+                               WorkingDirectory(),
+                               QString(),
+                               QString()});
+  if (!choice) return;
+  session_->RememberFolderOf(choice->FileName.toStdString());
+  if (session_->CompareWith(choice->FileName.toStdString())) RepaintAudiogram();
 }
 
 void TfrmMain::LoadCalibration1Click() {

@@ -110,6 +110,10 @@ class TfrmMain : public QMainWindow, public MainWindowView, private RunObserver 
   void Retest1Click();
   void ViewResults1Click();
   void Print1Click();
+  // Bericht als PDF speichern ...: the clinical report of the audiogram as a PDF file.
+  void SaveReport1Click();
+  // Vergleichen mit ...: an earlier audiogram, drawn in grey and compared in the results.
+  void CompareWith1Click();
   void PrinterSetup1Click();
   // Evaluates the enabling of every menu item (done as each menu opens).
   void UpdateMenus();
@@ -153,7 +157,8 @@ class TfrmMain : public QMainWindow, public MainWindowView, private RunObserver 
   QMenu *File1, *Calibration2, *Test1, *Help1, *PopupMenu1;
   QAction *New1, *Open1, *Save1, *Print1, *PrinterSetup1, *Options1, *Exit1;
   QAction *EarCalibration1, *LoadCalibration1, *CheckorRecalibratebyEar1, *CalInfo1, *TestCompatibility1;
-  QAction *NewTest1, *Retest1, *ViewResults1;
+  QAction *NewTest1, *Retest1, *ViewResults1, *CompareWith1;
+  QAction* SaveReport1;
   QAction *MainHelp1, *Gettingstarted1, *FAQ1, *Emailtheauthor1, *About1;
   QAction *Retest2, *ViewResults2, *SaveAs1, *GraphSettings1;
 

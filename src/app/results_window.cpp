@@ -17,6 +17,7 @@
 #include "core/error.h"
 #include "platform/qt/qpainter_canvas.h"
 #include "results/analysis.h"
+#include "results/hearing_grade.h"
 #include "results/results_summary.h"
 #include "results/results_table.h"
 
@@ -109,6 +110,14 @@ TfrmResults::TfrmResults(const ResultsWindowWiring& w, QWidget* parent)
   DodgyResults = wrapped("DodgyResults", 15, 63, 178, 119);
   retestdev = wrapped("retestdev", 15, 182, 178, 70);
 
+  GradeBox = new QGroupBox(this);
+  GradeBox->setObjectName(QStringLiteral("GradeBox"));
+  GradeText = new QLabel(GradeBox);
+  GradeText->setObjectName(QStringLiteral("GradeText"));
+  GradeText->setWordWrap(true);
+  GradeText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  GradeText->setGeometry(15, 24, 419, 40);
+
   auto button = [this](const char* name, int x, int y, int width, int height) {
     auto* b = new QPushButton(this);
     b->setObjectName(QString::fromLatin1(name));
@@ -129,6 +138,7 @@ TfrmResults::TfrmResults(const ResultsWindowWiring& w, QWidget* parent)
   setWindowTitle(QStringLiteral("Ergebnisse und Statistik"));
   GroupBox1->setTitle(QStringLiteral("Hörschwellen"));
   GroupBox2->setTitle(QStringLiteral("Statistik"));
+  GradeBox->setTitle(QStringLiteral("Einordnung"));
   HelpButton1->setText(QStringLiteral("Hilfe"));
   PrintButton->setText(QStringLiteral("Drucken"));
   OK->setText(QStringLiteral("OK"));
@@ -151,6 +161,16 @@ void TfrmResults::FormActivate() {
   DodgyResults->setText(Q(RetestText(a, state_.FrequencyTable, MinReversalsOf(state_.Settings))));
   retestdev->setText(Q(DeviationText(a)));
   Category->setText(Q(CategoryText(category_)));
+  std::vector<std::string> lines = GradeLines(GradeOf(a), regional_.DecimalSeparator);
+  if (state_.Comparison) {
+    lines.emplace_back();
+    for (std::string& line : ComparisonLines(Compare(a, state_.Comparison->Audiogram), state_.Comparison->Audiogram,
+                                             state_.FrequencyTable, regional_.DecimalSeparator))
+      lines.push_back(std::move(line));
+  }
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  GradeText->setText(Q(text));
   LayOutStatistics();
   Table->update();
 }
@@ -175,9 +195,17 @@ void TfrmResults::LayOutStatistics() {
   GroupBox2->resize(GroupBox2->width(), boxHeight);
   // The window grows only when the box would reach past the thresholds' box beside it.
   const int reach = GroupBox2->y() + boxHeight - (GroupBox1->y() + GroupBox1->height());
-  const int grow = std::max(0, reach);
-  for (QPushButton* b : {HelpButton1, PrintButton, OK}) b->move(b->x(), ButtonTop + grow);
-  setFixedSize(ClientWidth, ClientHeight + grow);
+  int buttonTop = ButtonTop + std::max(0, reach);
+  GradeBox->setVisible(!forPaper_);
+  if (!forPaper_) {
+    const int top = std::max(GroupBox1->y() + GroupBox1->height(), GroupBox2->y() + boxHeight) + 8;
+    const int height = GradeText->heightForWidth(GradeText->width());
+    GradeText->resize(GradeText->width(), height);
+    GradeBox->setGeometry(16, top, 449, GradeText->y() + height + 10);
+    buttonTop = std::max(buttonTop, GradeBox->y() + GradeBox->height() + 12);
+  }
+  for (QPushButton* b : {HelpButton1, PrintButton, OK}) b->move(b->x(), buttonTop);
+  setFixedSize(ClientWidth, ClientHeight + (buttonTop - ButtonTop));
 }
 
 void TfrmResults::FormPaint(QPainter& painter) {
@@ -211,12 +239,16 @@ void TfrmResults::PrintButtonClick() {
   {
     // The buttons and the colour come back also when the job fails.
     RestoreAfterPrint restore([this] {
+      forPaper_ = false;
+      LayOutStatistics();
       OK->setEnabled(true);
       PrintButton->setEnabled(true);
       SetBackground(false);
     });
     OK->setEnabled(false);
     PrintButton->setEnabled(false);
+    forPaper_ = true;
+    LayOutStatistics();
     SetBackground(true);
     failure = FailureOf([this] {
       PrintWidgetImage(printing_.Printer(), *this, [this](QWidget& w, QPainter& p) {

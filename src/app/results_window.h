@@ -47,6 +47,9 @@ class TfrmResults : public QWidget {
   QLabel *HeaderFrequency, *HeaderThreshold, *HeaderLeft, *HeaderRight;
   QWidget* Table;
   QLabel *Category, *DodgyResults, *retestdev;
+  // Below the system's texts: PTA4 and WHO grade, and the comparison with an earlier audiogram.
+  QGroupBox* GradeBox;
+  QLabel* GradeText;
   QPushButton *HelpButton1, *PrintButton, *OK;
 
  signals:
@@ -70,6 +73,8 @@ class TfrmResults : public QWidget {
   PrintService& printing_;
   std::function<QString()> dateLabelText_;
   int32_t category_ = 0;
+  // The printout shows the window as the system has it, without the grade section.
+  bool forPaper_ = false;
 };
 
 }  // namespace sonavel

@@ -82,6 +82,14 @@ void ReadAudiogramInput(const std::string& file, AppState& state, const Regional
   ReadInput(file, InvalidAudiogramText, [&] { ReadFile(file, state, regional, now.Day.Year); });
 }
 
+EarlierAudiogram ReadEarlierAudiogramInput(const std::string& file, const RegionalFormat& regional,
+                                           const LocalDateTime& now, bool Reject1st) {
+  EarlierAudiogram earlier;
+  ReadInput(file, InvalidAudiogramText,
+            [&] { earlier = ReadEarlierAudiogram(file, regional, now.Day.Year, Reject1st); });
+  return earlier;
+}
+
 void ReadCalibrationInput(const std::string& file, AppState& state, CalibrationHeader& header) {
   ReadInput(file, InvalidCalibrationText, [&] { ReadCal(file, state, header); });
 }

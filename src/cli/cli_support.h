@@ -37,6 +37,9 @@ inline AppState FreshState() { return AppState{}; }
 // `now`); a refused file is a UsageError with the system's text.
 void ReadAudiogramInput(const std::string& file, AppState& state, const RegionalFormat& regional,
                         const LocalDateTime& now);
+// Reads an earlier audiogram for a comparison; a refused file is a UsageError.
+EarlierAudiogram ReadEarlierAudiogramInput(const std::string& file, const RegionalFormat& regional,
+                                           const LocalDateTime& now, bool Reject1st);
 // Reads a calibration file into the state and header; a refused file is a UsageError.
 void ReadCalibrationInput(const std::string& file, AppState& state, CalibrationHeader& header);
 

@@ -5,6 +5,7 @@
 #include "files/audiogram_file.h"
 #include "results/analysis.h"
 #include "results/date_label.h"
+#include "results/hearing_grade.h"
 #include "results/results_summary.h"
 
 namespace sonavel::cli {
@@ -25,7 +26,8 @@ const std::string ResultsHelp =
         "  --today YYYY-MM-DD     the date the category counts the age to when the test date\n"
         "                         does not read as a date (default: the local date and time)\n"
         "  --json                 one JSON object: name, dateLine, rows, category, categoryText,\n"
-        "                         retestText, deviationText, thresholds, inaccurate\n") +
+        "                         retestText, deviationText, thresholds, inaccurate, pta4 (left,\n"
+        "                         right; null without all four), whoGrade, betterEar, asymmetric\n") +
     LocaleHelp;
 
 int RunResults(const std::vector<std::string>& args, Io& io) {
@@ -80,7 +82,12 @@ int RunResults(const std::vector<std::string>& args, Io& io) {
   for (size_t i = 0; i < inaccurate.size(); ++i)
     json += (i > 0 ? ", [" : "[") + std::to_string(inaccurate[i].first) + ", " +
             std::to_string(inaccurate[i].second) + "]";
-  json += "]}";
+  const HearingGrade grade = GradeOf(a);
+  const auto pta = [&grade](int32_t ear) { return grade.Pta[ear] ? JsonDouble(*grade.Pta[ear]) : "null"; };
+  json += "], \"pta4\": [" + pta(LeftEar) + ", " + pta(RightEar) + "], \"whoGrade\": " +
+          (grade.Grade ? JsonString(WhoGradeKey(*grade.Grade)) : "null") + ", \"betterEar\": " +
+          (grade.BetterEar ? JsonString(*grade.BetterEar == LeftEar ? "left" : "right") : "null") +
+          ", \"asymmetric\": " + (grade.Asymmetric ? "true" : "false") + "}";
   io.out << json << "\n";
   return ExitOk;
 }

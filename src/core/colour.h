@@ -16,6 +16,8 @@ constexpr Colour ColourOlive = 0x00008080u;
 constexpr Colour ColourBlue = 0x00FF0000u;
 constexpr Colour ColourRed = 0x000000FFu;
 constexpr Colour ColourWhite = 0x00FFFFFFu;
+// The symbols of an earlier audiogram drawn for a comparison.
+constexpr Colour ColourComparison = 0x00A0A0A0u;
 constexpr Colour ColourBlack = 0x00000000u;
 
 }  // namespace sonavel

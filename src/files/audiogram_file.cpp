@@ -93,6 +93,14 @@ void ReadFile(const std::string& Filename, AppState& state, const RegionalFormat
   state.ResultsPresent = true;
 }
 
+EarlierAudiogram ReadEarlierAudiogram(const std::string& Filename, const RegionalFormat& regional,
+                                      int32_t currentYear, bool Reject1st) {
+  EarlierAudiogram earlier;
+  ReadFile(Filename, earlier.Audiogram, earlier.Personal, regional, currentYear, Reject1st);
+  earlier.FileName = Filename;
+  return earlier;
+}
+
 std::string AudiogramFileBytes(const PatientFile& a, const PersonalData& p, const RegionalFormat& regional) {
   std::string out;
   out.reserve(2400);

@@ -53,6 +53,11 @@ void ReadFile(const std::string& Filename, PatientFile& LoadFile, PersonalData& 
 void ReadFile(const std::string& Filename, AppState& state, const RegionalFormat& regional,
               int32_t currentYear);
 
+// An earlier audiogram for a comparison, read as Open reads one (the same refusals) but into a
+// record of its own, from an empty record and personal data.
+EarlierAudiogram ReadEarlierAudiogram(const std::string& Filename, const RegionalFormat& regional,
+                                      int32_t currentYear, bool Reject1st);
+
 std::string AudiogramFileBytes(const PatientFile& audiogram, const PersonalData& personal,
                                const RegionalFormat& regional);
 // Writes the file through `out` and commits it; a failure throws and leaves the previous file.

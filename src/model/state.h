@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 
@@ -52,12 +53,21 @@ struct TestRunState {
   int32_t RightChannelGain = 0;
 };
 
+// An earlier audiogram that the current one is compared with ("Vergleichen mit ...").
+struct EarlierAudiogram {
+  PatientFile Audiogram;
+  PersonalData Personal;
+  std::string FileName;
+};
+
 struct AppState {
   // Results.
   PatientFile CurrentAudiogram;
   bool ResultsPresent = false;
   FrequencyTableType FrequencyTable = DefaultFrequencyTable;
   PersonalData Personal;
+  // Set by the comparison command; New and Open end it.
+  std::optional<EarlierAudiogram> Comparison;
 
   // Settings and calibration.
   SettingsRecord Settings;

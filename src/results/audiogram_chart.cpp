@@ -178,6 +178,20 @@ void PaintThresholdSymbol(const ChartPainting& p, int32_t i, double cx, double y
   }
 }
 
+// The earlier audiogram of a comparison: its thresholds as grey symbols in the columns of this
+// chart's thresholds (a frequency it alone has is not a column here), under the current ones.
+void PaintEarlierThresholds(const ChartPainting& p) {
+  if (!p.s.ShowThresholds || !p.state.Comparison) return;
+  const PatientFile& earlier = p.state.Comparison->Audiogram;
+  for (int32_t i = 0; i < 2; ++i) {
+    p.chart.SetPenColour(ColourComparison);
+    ForEachColumn([&p](int32_t r) { return IsThresholdColumn(p.a, r); }, [&](int32_t r, int32_t k) {
+      if (!earlier.HasResult(i, r)) return;
+      PaintThresholdSymbol(p, i, p.g.X(i) + (k - 0.5) * p.C, p.g.Y(earlier.Threshold[i][r]));
+    });
+  }
+}
+
 // Each ear's thresholds, joined by lines from the centre of the previous column at the level of
 // the ear's previous threshold. The columns here are those where either ear has a threshold.
 void PaintThresholdLines(const ChartPainting& p) {
@@ -248,6 +262,7 @@ std::string pbxAudiogramPaint(Canvas& chart, Canvas& thresholdRow, const AppStat
   PaintThresholdRow(p);
   PaintInaccurateHatching(p);
   PaintReversalTraces(p);
+  PaintEarlierThresholds(p);
   PaintThresholdLines(p);
   return DateTimeLabelText(a, state.ResultsPresent);
 }

@@ -8,6 +8,7 @@ MenuEnabling EvaluateMenus(const MenuState& s) {
   m.New = idle;
   m.Open = idle;
   m.Print = s.ResultsPresent;
+  m.SaveReport = s.ResultsPresent;
 
   // Without a wave output device there is nothing to calibrate with: the whole menu is off.
   m.CalibrationMenu = s.WaveDevicePresent;
@@ -20,6 +21,7 @@ MenuEnabling EvaluateMenus(const MenuState& s) {
   m.NewTest = idle;
   m.Retest = s.ResultsPresent && s.CalibrationLoaded && idle;
   m.ViewResults = s.ResultsPresent;
+  m.CompareWith = s.ResultsPresent && idle;
 
   m.PopupRetest = m.Retest;
   m.PopupViewResults = s.ResultsPresent;

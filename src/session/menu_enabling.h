@@ -16,12 +16,16 @@ struct MenuState {
 struct MenuEnabling {
   // File.
   bool New = true, Open = true, Save = true, Print = false, PrinterSetup = true, Options = true, Exit = true;
+  // The report of the audiogram (with results, also while a test runs, as Print).
+  bool SaveReport = false;
   // Calibration: the whole menu, then its items.
   bool CalibrationMenu = true;
   bool EarCalibration = false, LoadCalibration = true, CheckorRecalibratebyEar = false, CalInfo = false,
        TestCompatibility = false;
   // Test.
   bool NewTest = false, Retest = false, ViewResults = false;
+  // The comparison with an earlier audiogram: with results, not while a test runs.
+  bool CompareWith = false;
   // The chart's context menu.
   bool PopupRetest = false, PopupViewResults = false, PopupSaveAs = true, PopupGraphSettings = true;
 

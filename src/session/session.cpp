@@ -1,5 +1,7 @@
 #include "session/session.h"
 
+#include "results/hearing_grade.h"
+
 #include <filesystem>
 
 #include "core/command_line.h"
@@ -80,7 +82,9 @@ void Session::LoadStartupCalibration() {
 bool Session::OpenAudiogram(const std::string& fileName) {
   // A run writes into the audiogram it started with.
   if (TestRunning()) return false;
-  return Attempt([&] { ReadFile(fileName, State, Regional, HostRef.Now().Day.Year); });
+  if (!Attempt([&] { ReadFile(fileName, State, Regional, HostRef.Now().Day.Year); })) return false;
+  State.Comparison.reset();
+  return true;
 }
 
 bool Session::SaveAudiogram(const std::string& fileName, int32_t fileType) {
@@ -118,6 +122,27 @@ bool Session::LoadCalibration(const std::string& fileName) {
 bool Session::NewAudiogram() {
   if (TestRunning()) return false;
   sonavel::NewAudiogram(State);
+  State.Comparison.reset();
+  return true;
+}
+
+bool Session::CompareWith(const std::string& fileName) {
+  if (TestRunning()) return false;
+  std::optional<EarlierAudiogram> earlier;
+  if (!Attempt([&] {
+        earlier = ReadEarlierAudiogram(fileName, Regional, HostRef.Now().Day.Year, State.Settings.Reject1st);
+      }))
+    return false;
+  const PersonalData& now = State.Personal;
+  const PersonalData& then = earlier->Personal;
+  if (OtherPerson(now.FirstName, now.LastName, then.FirstName, then.LastName)) {
+    const std::string text = "Die Datei „" + fileName + "“ ist das Audiogramm von „" + then.FirstName + " " +
+                             then.LastName + "“, nicht von „" + now.FirstName + " " + now.LastName +
+                             "“. Trotzdem vergleichen?";
+    if (HostRef.MessageBox(text, "Vergleichen", MessageIcon::Confirmation, ButtonYes | ButtonNo) != ResultYes)
+      return false;
+  }
+  State.Comparison = std::move(*earlier);
   return true;
 }
 

@@ -103,6 +103,10 @@ class Session {
   bool LoadCalibration(const std::string& fileName);
   // The New command.
   bool NewAudiogram();
+  // Vergleichen mit ...: an earlier audiogram that the current one is compared with until New or
+  // Open. A refused file is said and changes nothing; one that names another person is taken
+  // only when the user says so. Refused while a test runs. True when it is taken.
+  bool CompareWith(const std::string& fileName);
 
   // OK in the calibration information dialog after a calibration by ear: the header takes the
   // texts typed there, the date and time the wizard finished and the open mixer device's name,

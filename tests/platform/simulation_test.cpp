@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "calibration/calibration_file.h"
+#include "platform/sim/sim_listener.h"
 #include "platform/sim/sim_mixer.h"
 #include "test_data.h"
 
@@ -155,6 +158,35 @@ TEST(Simulation, TheShippedFullScaleFilesMatchTheBuiltInOnes) {
   mixer.CountMixerDevices();
   EXPECT_TRUE(mixer.OpenMixerDevice(0).empty());
   EXPECT_EQ(state.CalibrationData, FullScaleCalibration(mixer.Controls, false));
+}
+
+// The options' threshold lists: eleven items are the list; fewer or more are told apart, and a
+// list that goes on is not read past its twelfth item.
+TEST(ReadThresholdList, CountsTheItemsUpToOneTooMany) {
+  const auto number = [](const std::string& item) {
+    if (item == "x") throw std::invalid_argument(item);
+    return std::stod(item);
+  };
+  struct Case {
+    const char* text;
+    size_t count;
+  } cases[] = {
+      {"0,5,10,15,20,25,30,35,40,45,50", 11},
+      {"0,5,10,15,20,25,30,35,40,45,50,", 11},
+      {"0,5,10,15,20,25,30,35,40,45", 10},
+      {"", 0},
+      {"0,5,10,15,20,25,30,35,40,45,50,55", 12},
+      {"0,5,10,15,20,25,30,35,40,45,50,x,x", 12},
+  };
+  for (const Case& c : cases) {
+    std::array<double, MeasuredSlotCount> out{};
+    EXPECT_EQ(ReadThresholdList(c.text, number, out), c.count) << c.text;
+    if (c.count == 11) {
+      EXPECT_EQ(out[10], 50) << c.text;
+    }
+  }
+  std::array<double, MeasuredSlotCount> out{};
+  EXPECT_THROW(ReadThresholdList("0,x", number, out), std::invalid_argument);
 }
 
 }  // namespace

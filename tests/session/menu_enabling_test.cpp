@@ -26,6 +26,8 @@ TEST(MenuEnabling, RulesOverEveryState) {
                                     << r.wave);
     const MenuEnabling m = EvaluateMenus({r.results, r.calibration, r.wave});
     EXPECT_EQ(m.Print, r.print);
+    EXPECT_EQ(m.SaveReport, r.print);
+    EXPECT_EQ(m.CompareWith, r.results);
     EXPECT_EQ(m.Retest, r.retest);
     EXPECT_EQ(m.ViewResults, r.viewResults);
     EXPECT_EQ(m.PopupViewResults, r.viewResults);
@@ -39,13 +41,13 @@ TEST(MenuEnabling, RulesOverEveryState) {
     const MenuEnabling running = EvaluateMenus({r.results, r.calibration, r.wave, true});
     for (const bool off : {running.New, running.Open, running.EarCalibration, running.LoadCalibration,
                            running.CheckorRecalibratebyEar, running.TestCompatibility, running.NewTest,
-                           running.Retest, running.PopupRetest})
+                           running.Retest, running.PopupRetest, running.CompareWith})
       EXPECT_FALSE(off);
     MenuEnabling looking = m;
     looking.New = looking.Open = looking.EarCalibration = looking.LoadCalibration = false;
     looking.CheckorRecalibratebyEar = looking.TestCompatibility = looking.NewTest = false;
-    looking.Retest = looking.PopupRetest = false;
-    EXPECT_EQ(running, looking);  // Ctrl+I, F8, Save, Print and the settings stay as they were
+    looking.Retest = looking.PopupRetest = looking.CompareWith = false;
+    EXPECT_EQ(running, looking);  // Ctrl+I, F8, Save, Print, the report and the settings stay as they were
   }
 }
 
