@@ -194,6 +194,36 @@ TEST(AudiogramChart, ThresholdsAreJoinedFromThePreviousColumnCentre) {
   EXPECT_EQ(circles[0].brush, s.Settings.GraphColours[ColourAudiogramBackground]);
 }
 
+// An earlier audiogram adds grey symbols in the columns of the current thresholds, under them;
+// its frequencies without a current column are not drawn, and nothing else changes.
+TEST(AudiogramChart, AnEarlierAudiogramIsDrawnInGreyUnderTheCurrentSymbols) {
+  AppState s = WithResults();
+  SetRow(s, 0, 1, {30, 20}, 20);
+  SetRow(s, 1, 3, {40, 30}, 40);
+  const Chart alone(277, 90, s);
+  EarlierAudiogram earlier;
+  earlier.Audiogram.Threshold[0][1] = 30;  // a cross in column 1
+  earlier.Audiogram.Threshold[1][3] = 10;  // a circle in column 2
+  earlier.Audiogram.Threshold[1][5] = 10;  // not a column now
+  s.Comparison = earlier;
+  const Chart compared(277, 90, s);
+  EXPECT_EQ(compared.chart.LinesIn(ColourComparison).size(), 2u);
+  std::vector<RecordingCanvas::Record> grey;
+  for (const auto& r : compared.chart.Of(Op::Ellipse))
+    if (r.pen == ColourComparison) grey.push_back(r);
+  ASSERT_EQ(grey.size(), 1u);
+  EXPECT_LT(grey[0].y1, compared.chart.Of(Op::Ellipse).back().y1);  // 10 dB above the current 40
+  // Without the grey records the painting is the same as without a comparison.
+  std::vector<RecordingCanvas::Record> rest;
+  bool inGrey = false;
+  for (const auto& r : compared.chart.Records) {
+    if (r.pen == ColourComparison) inGrey = true;
+    if (inGrey && r.pen != ColourComparison) inGrey = false;
+    if (!inGrey) rest.push_back(r);
+  }
+  EXPECT_EQ(rest.size(), alone.chart.Records.size());
+}
+
 TEST(AudiogramChart, ColumnsWithoutAResultOfThisEarAreHatched) {
   AppState s = WithResults();
   SetRow(s, 1, 3, {30, 20, 30, 20, 30, 20}, 25);  // right ear only

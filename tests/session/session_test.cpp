@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "cli/cli_test_support.h"
+#include "files/audiogram_file.h"
 #include "hearingtest/response_button.h"
 #include "platform/sim/sim_endpoint_volume.h"
 #include "platform/sim/sim_host.h"
@@ -88,6 +89,8 @@ TEST(Session, EachCommandShowsItsFailureThroughTheHostAndChangesNothing) {
        "File is not a valid Audiogram!"},
       {"open an audiogram that is missing", [&](Session& s) { return s.OpenAudiogram(dir.File("no.aud")); },
        "no.aud"},
+      {"compare with an audiogram that is none", [&](Session& s) { return s.CompareWith(junk); },
+       "File is not a valid Audiogram!"},
       {"load a calibration that is none", [&](Session& s) { return s.LoadCalibration(junk); },
        "Not a valid Calibration Data File"},
       {"save into a missing folder",
@@ -114,7 +117,44 @@ TEST(Session, EachCommandShowsItsFailureThroughTheHostAndChangesNothing) {
     EXPECT_EQ(s.session.State.Personal, before.Personal);
     EXPECT_EQ(s.session.State.ResultsPresent, before.ResultsPresent);
     EXPECT_EQ(s.session.State.CalibrationLoaded, before.CalibrationLoaded);
+    EXPECT_FALSE(s.session.State.Comparison.has_value());
   }
+}
+
+// An earlier audiogram of the same person is taken at once; one of another person only when the
+// user says Yes; New and Open end the comparison.
+TEST(Session, ComparesWithAnEarlierAudiogramOfThePersonOrWhenTheUserSaysSo) {
+  TempDir dir;
+  PatientFile earlier;
+  earlier.Threshold[LeftEar][4] = 10;
+  PersonalData other;
+  other.FirstName = "Max";
+  other.LastName = "Muster";
+  WriteFile(dir.File("other.aud"), earlier, other, RegionalDeDe());
+
+  SimSession s;
+  AppState& state = s.session.State;
+  ASSERT_TRUE(s.session.OpenAudiogram(DataPath("aud/full.aud")));  // no names in it
+  s.host.QueueAnswer(ResultNo);
+  EXPECT_FALSE(s.session.CompareWith(dir.File("other.aud")));
+  ASSERT_EQ(s.host.Messages.size(), 1u);
+  EXPECT_NE(s.host.Messages[0].text.find("„Max Muster“"), std::string::npos) << s.host.Messages[0].text;
+  EXPECT_FALSE(state.Comparison.has_value());
+  s.host.QueueAnswer(ResultYes);
+  EXPECT_TRUE(s.session.CompareWith(dir.File("other.aud")));
+  ASSERT_TRUE(state.Comparison.has_value());
+  EXPECT_EQ(state.Comparison->Audiogram.Threshold[LeftEar][4], 10);
+  EXPECT_EQ(state.Comparison->Personal.LastName, "Muster");
+
+  ASSERT_TRUE(s.session.NewAudiogram());
+  EXPECT_FALSE(state.Comparison.has_value());
+  state.Personal.FirstName = "Max";
+  state.Personal.LastName = "Muster";
+  const size_t asked = s.host.Messages.size();
+  EXPECT_TRUE(s.session.CompareWith(dir.File("other.aud")));
+  EXPECT_EQ(s.host.Messages.size(), asked);
+  ASSERT_TRUE(s.session.OpenAudiogram(DataPath("aud/full.aud")));
+  EXPECT_FALSE(state.Comparison.has_value());
 }
 
 // A run measures one audiogram with one calibration on one set of devices: during it, the
@@ -153,6 +193,7 @@ TEST(Session, DuringARunTheCommandsThatWouldChangeItAreRefused) {
       results = {{"open", x.OpenAudiogram(DataPath("aud/full.aud"))},
                  {"load calibration", x.LoadCalibration(DataPath("full-scale.cal"))},
                  {"new", x.NewAudiogram()},
+                 {"compare", x.CompareWith(DataPath("aud/full.aud"))},
                  {"accept calibration", x.AcceptNewCalibration("P", "H", "C")},
                  {"open mixer", x.OpenMixerDevice(0)},
                  {"second test", x.Procedure().RunTest({}, false) != RunOutcome::Refused}};
@@ -162,7 +203,7 @@ TEST(Session, DuringARunTheCommandsThatWouldChangeItAreRefused) {
   s.session.Procedure().SetObserver(&commands);
   s.session.NewTest();
 
-  ASSERT_EQ(commands.results.size(), 6u);
+  ASSERT_EQ(commands.results.size(), 7u);
   for (const auto& [name, accepted] : commands.results) EXPECT_FALSE(accepted) << name;
   // The refusals are silent: the run's own boxes are all there is.
   std::vector<std::string> texts;
