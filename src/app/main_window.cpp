@@ -553,18 +553,20 @@ void TfrmMain::New1Click() {
   AfterAudiogramChange();
 }
 
+std::optional<std::string> TfrmMain::AskAudiogramFile(const QString& title) {
+  const auto choice = AskFile(
+      {false, title, {QStringLiteral("Audiogramme (*.aud *.AUD *.Aud)")}, WorkingDirectory(), QString(), QString()});
+  if (!choice) return std::nullopt;
+  session_->RememberFolderOf(choice->FileName.toStdString());
+  return choice->FileName.toStdString();
+}
+
 void TfrmMain::Open1Click() {
   // The shortcut may reach the command while a test runs; its audiogram stays its own.
   if (session_->TestRunning()) return;
-  const auto choice = AskFile({false,
-                               QStringLiteral("Open Audiogram File"),
-                               {QStringLiteral("Audiogramme (*.aud *.AUD *.Aud)")},
-                               WorkingDirectory(),
-                               QString(),
-                               QString()});
-  if (!choice) return;
-  session_->RememberFolderOf(choice->FileName.toStdString());
-  session_->OpenAudiogram(choice->FileName.toStdString());
+  const std::optional<std::string> file = AskAudiogramFile(QStringLiteral("Open Audiogram File"));
+  if (!file) return;
+  session_->OpenAudiogram(*file);
   AfterAudiogramChange();
 }
 
@@ -601,15 +603,8 @@ void TfrmMain::SaveReport1Click() {
 
 void TfrmMain::CompareWith1Click() {
   if (session_->TestRunning()) return;
-  const auto choice = AskFile({false,
-                               QStringLiteral("Vergleichen mit"),
-                               {QStringLiteral("Audiogramme (*.aud *.AUD *.Aud)")},
-                               WorkingDirectory(),
-                               QString(),
-                               QString()});
-  if (!choice) return;
-  session_->RememberFolderOf(choice->FileName.toStdString());
-  if (session_->CompareWith(choice->FileName.toStdString())) RepaintAudiogram();
+  const std::optional<std::string> file = AskAudiogramFile(QStringLiteral("Vergleichen mit"));
+  if (file && session_->CompareWith(*file)) RepaintAudiogram();
 }
 
 void TfrmMain::LoadCalibration1Click() {

@@ -114,6 +114,8 @@ class TfrmMain : public QMainWindow, public MainWindowView, private RunObserver 
   void SaveReport1Click();
   // Vergleichen mit ...: an earlier audiogram, drawn in grey and compared in the results.
   void CompareWith1Click();
+  // The file dialog for an audiogram to read (its folder becomes the working directory).
+  std::optional<std::string> AskAudiogramFile(const QString& title);
   void PrinterSetup1Click();
   // Evaluates the enabling of every menu item (done as each menu opens).
   void UpdateMenus();

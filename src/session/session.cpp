@@ -1,7 +1,5 @@
 #include "session/session.h"
 
-#include "results/hearing_grade.h"
-
 #include <filesystem>
 
 #include "core/command_line.h"
@@ -9,6 +7,7 @@
 #include "files/audiogram_file.h"
 #include "files/file_naming.h"
 #include "files/text_export.h"
+#include "results/hearing_grade.h"
 #include "settings/settings_rules.h"
 #include "settings/suppressible_message.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 
 #include "app/printing.h"
 #include "app/results_window.h"
+#include "files/audiogram_file.h"
 #include "test_run_rig.h"
 
 namespace sonavel::apptest {
@@ -267,6 +269,70 @@ TEST(Printing, ResultsWindowPrintsItsTableAsTextWithoutADialog) {
   const QImage page = FirstPage(pdf, QString::fromStdString(r.rig.Dir("results")));
   EXPECT_EQ(page.pixelColor(2, 2), QColor(Qt::white));
   EXPECT_GT(WhiteShare(page), 0.9);
+}
+
+// The grade section and the comparison as the main window's commands give them: the report is
+// written where the dialog says (a folder that is not there is said and leaves nothing), the
+// comparison shows in the results window, and the results window's printout is without it.
+TEST(ReportAndComparison, FromTheMainWindowIntoTheResultsWindowAndAPdf) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  TestRunRig r;
+  TfrmMain& w = r.Window();
+  w.FormCreate({Fixture("aud/full.aud")});
+  PatientFile earlier;
+  earlier.TestDateStamp = "01-02-2016";
+  earlier.TestTimeStamp = "8h15";
+  for (int32_t e = 0; e < EarCount; ++e)
+    for (int32_t slot = 0; slot < MeasuredSlotCount; ++slot) earlier.Threshold[e][slot] = 10;
+  const std::string earlierFile = r.rig.Dir("früher.aud");
+  WriteFile(earlierFile, earlier, r.State().Personal, RegionalDeDe());
+
+  FileDialogRequest asked;
+  std::string chosen = earlierFile;
+  r.rig.desktop.File = [&](const FileDialogRequest& request) -> std::optional<FileChoice> {
+    asked = request;
+    return FileChoice{QString::fromStdString(chosen), 1};
+  };
+  w.UpdateMenus();
+  ASSERT_TRUE(w.CompareWith1->isEnabled());
+  w.CompareWith1->trigger();
+  EXPECT_EQ(asked.Title, "Vergleichen mit");
+  ASSERT_TRUE(r.State().Comparison.has_value());
+  w.ViewResults1Click();
+  const QString section = w.ResultsWindow().GradeText->text();
+  EXPECT_TRUE(section.contains("WHO-Grad (besseres Ohr, links): leichtgradig")) << section.toStdString();
+  EXPECT_TRUE(section.contains("Vergleich mit dem Test vom 01-02-2016 8h15")) << section.toStdString();
+  const QRect box = w.ResultsWindow().GradeBox->geometry();
+  EXPECT_LE(box.bottom(), w.ResultsWindow().OK->y());
+
+  const QString print = QString::fromStdString(r.rig.Dir("results.pdf"));
+  w.Printing().Printer().setOutputFormat(QPrinter::PdfFormat);
+  w.Printing().Printer().setOutputFileName(print);
+  w.ResultsWindow().PrintButton->click();
+  const QString printed = RunTool("pdftotext", {"-layout", print, "-"});
+  EXPECT_TRUE(printed.contains("Statistik")) << printed.toStdString();
+  EXPECT_FALSE(printed.contains("PTA4")) << printed.toStdString();
+  EXPECT_TRUE(w.ResultsWindow().GradeBox->isVisibleTo(&w.ResultsWindow()));
+  w.ResultsWindow().OKClick();
+
+  chosen = r.rig.Dir("Bericht.pdf");
+  w.SaveReport1->trigger();
+  EXPECT_TRUE(asked.Save);
+  EXPECT_TRUE(r.rig.host.Messages.empty());
+  const QString report = RunTool("pdftotext", {"-layout", QString::fromStdString(chosen), "-"});
+  for (const char* expected : {"PTA4 (0,5/1/2/4 kHz): rechts 22,5 dB HL, links 22,25 dB HL", "Hörkategorie: 4",
+                               "Änderung links", "Standard-Schwellenverschiebung"})
+    EXPECT_TRUE(report.contains(QString::fromUtf8(expected))) << expected << "\n" << report.toStdString();
+
+  chosen = r.rig.Dir("fehlt/Bericht.pdf");
+  w.SaveReport1->trigger();
+  ASSERT_EQ(r.rig.host.Messages.size(), 1u);
+  EXPECT_NE(r.rig.host.Messages[0].text.find("kann nicht geschrieben werden"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(r.rig.Dir("fehlt")));
+
+  // New ends the comparison.
+  w.New1Click();
+  EXPECT_FALSE(r.State().Comparison.has_value());
 }
 
 }  // namespace
