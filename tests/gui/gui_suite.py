@@ -560,6 +560,54 @@ def results_texts_are_shown_whole(d):
     p.no_window(results.name)
 
 
+def type_into_file_dialog(p, title, path):
+    dialog = p.window(title)
+    name = dialog.find("text", re.compile("Dateiname|File name"), timeout=5)
+    name.click()
+    key("ctrl+a")
+    g.type_text(path)
+    key("Return")
+    p.no_window(title)
+
+
+@case
+def comparison_and_report_from_the_menus(d):
+    """Hörtest → Vergleichen mit … by its mnemonics opens an earlier audiogram: the results window
+    shows the comparison in its grade section, whole and above the buttons; Datei → Bericht als PDF
+    speichern … writes the report with the comparison in it."""
+    d.install_key()
+    p, main = start(d, sample_audiogram(d))
+    earlier = d.path("Früher.aud")
+    d.cli("simulate", "--out", earlier, "--left", "5,5,10,10,10,15,15,20,25,35,40",
+          "--right", "5,5,10,10,10,15,15,20,25,35,40")
+    activate(MAIN)
+    key("alt+h")
+    key("v")
+    type_into_file_dialog(p, "Vergleichen mit", earlier)
+    activate(MAIN)
+    key("F8")
+    results = p.window("Ergebnisse und Statistik")
+    section = results.find("label", re.compile("^PTA4"))
+    check("Vergleich mit dem Test vom" in section.name, f"no comparison in the section: {section.name!r}")
+    check("Standard-Schwellenverschiebung" in section.name, f"no threshold shift: {section.name!r}")
+    x, y, w, h = section.extents()
+    ok = results.find("push button", "OK")
+    check(y + h <= ok.extents()[1], "the section runs into the buttons")
+    activate(results.name)
+    key("Return")
+    p.no_window(results.name)
+
+    report = d.path("Bericht.pdf")
+    activate(MAIN)
+    key("alt+d")
+    key("b")
+    type_into_file_dialog(p, "Bericht als PDF speichern", report)
+    wait_until(lambda: os.path.exists(report) and os.path.getsize(report) > 0, 5, "the report")
+    text = pdf_text(report)
+    for expected in ("Befundbericht", "PTA4", "WHO-Grad", "Änderung links", "Unterschrift"):
+        check(expected in text, f"the report lacks {expected!r}")
+
+
 @case
 def first_start(d):
     """The first start asks about the introduction, reminds of the sound card and joystick, marks
