@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,10 +17,16 @@
 #include "core/error.h"
 
 int main(int argc, char* argv[]) {
+  // Answered before Qt starts, so it needs neither a display nor a window.
+  if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("%s %s\n", sonavel::ProductName, sonavel::ProductVersion);
+    return 0;
+  }
   sonavel::Application app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(sonavel::ProductName));
   QApplication::setApplicationVersion(QString::fromUtf8(sonavel::ProductVersion));
-  QApplication::setDesktopFileName(QStringLiteral("sonavel"));
+  // The desktop entry's name without ".desktop": how a Wayland desktop finds the window's icon and entry.
+  QApplication::setDesktopFileName(QStringLiteral("org.sonavel.Sonavel"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/sonavel.svg")));
   // Qt's own dialogs (open and save, printer, page set-up) speak German, as the program does.
   QTranslator qtGerman;
