@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/help_window.h"
+#include "app/translation.h"
 #include "app/hearing_test_window.h"
 #include "core/error.h"
 #include "platform/sim/sim_endpoint_volume.h"
@@ -139,7 +140,7 @@ void Demonstration::Start(const std::vector<std::string>& arguments) {
   state.UseEndpointVolume = false;
   state.CalibrationData = FullScaleCalibration(session.MixerAccess.Controls, false);
   state.CalibrationLoaded = true;
-  main.SetCaptionNote(QStringLiteral(" - Demonstration mit simulierter Soundkarte und Testperson"));
+  main.SetCaptionNote(Tr(" - Demonstration mit simulierter Soundkarte und Testperson"));
   main.UpdateMenus();
 
   PlatformDrivers& d = program_->Drivers();

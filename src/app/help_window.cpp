@@ -1,5 +1,7 @@
 #include "app/help_window.h"
 
+#include "app/translation.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -42,9 +44,10 @@ QString HelpDirectory() {
   const QByteArray env = qgetenv("SONAVEL_HELP_DIR");
   if (!env.isEmpty()) candidates << QString::fromLocal8Bit(env);
   const QString appDir = QCoreApplication::applicationDirPath();
-  candidates << appDir + "/../share/sonavel/help/de" << appDir + "/help/de";
+  const QString language = HelpLanguageFolder();
+  candidates << appDir + "/../share/sonavel/help/" + language << appDir + "/help/" + language;
 #ifdef SONAVEL_SOURCE_HELP_DIR
-  candidates << QStringLiteral(SONAVEL_SOURCE_HELP_DIR);
+  candidates << QStringLiteral(SONAVEL_SOURCE_HELP_DIR "/") + language;
 #endif
   for (const QString& c : candidates) {
     const QDir dir(c);

@@ -1,9 +1,6 @@
 // sonavel: the desktop audiometer.
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +10,7 @@
 #include "app/application.h"
 #include "app/demo.h"
 #include "app/program.h"
+#include "app/translation.h"
 #include "app/version.h"
 #include "core/error.h"
 
@@ -28,11 +26,8 @@ int main(int argc, char* argv[]) {
   // The desktop entry's name without ".desktop": how a Wayland desktop finds the window's icon and entry.
   QApplication::setDesktopFileName(QStringLiteral("org.sonavel.Sonavel"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/sonavel.svg")));
-  // Qt's own dialogs (open and save, printer, page set-up) speak German, as the program does.
-  QTranslator qtGerman;
-  if (qtGerman.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
-                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtGerman);
+  // The windows, and Qt's own dialogs (open and save, printer, page set-up), in one language.
+  sonavel::InstallInterfaceLanguage(app, sonavel::ChosenInterfaceLanguage());
 
   sonavel::ProgramOptions options;
   // A simulated sound card of one's own choosing, for scripted runs and screenshots.

@@ -18,6 +18,7 @@
 #include <QStyleOptionGroupBox>
 
 #include "app/about_window.h"
+#include "app/translation.h"
 #include "app/calibration_windows.h"
 #include "app/desktop_font.h"
 #include "app/help_window.h"
@@ -324,39 +325,39 @@ void TfrmMain::BuildMenus() {
 }
 
 void TfrmMain::SetGermanCaptions() {
-  File1->setTitle(QStringLiteral("&Datei"));
-  New1->setText(QStringLiteral("&Neu"));
-  Open1->setText(QStringLiteral("&Öffnen"));
-  Save1->setText(QStringLiteral("&Speichern"));
-  PrinterSetup1->setText(QStringLiteral("&Druckereinstellungen"));
-  Print1->setText(QStringLiteral("&Drucken"));
-  Options1->setText(QStringLiteral("&Einstellungen"));
-  Calibration2->setTitle(QStringLiteral("&Kalibrierung"));
-  Test1->setTitle(QStringLiteral("&Hörtest"));
-  LoadCalibration1->setText(QStringLiteral("Kalibrierungsdaten &laden"));
-  EarCalibration1->setText(QStringLiteral("&Neue Kalibrierung nach Gehör"));
-  CheckorRecalibratebyEar1->setText(QStringLiteral("Kalibrierung nach Gehör &testen oder wiederholen"));
-  CalInfo1->setText(QStringLiteral("Kalibrierungsinformationen &anzeigen"));
-  TestCompatibility1->setText(QStringLiteral("Kompatibilitätstest"));
-  NewTest1->setText(QStringLiteral("&Neuen Test durchführen"));
-  Retest1->setText(QStringLiteral("Test &wiederholen (Nur Ausreißer)"));
-  ViewResults1->setText(QStringLiteral("Testergebnisse anzeigen"));
-  SaveReport1->setText(QStringLiteral("&Bericht als PDF speichern …"));
-  CompareWith1->setText(QStringLiteral("&Vergleichen mit …"));
-  Help1->setTitle(QStringLiteral("&Hilfe"));
-  MainHelp1->setText(QStringLiteral("&Hilfe Hauptbildschirm"));
-  Gettingstarted1->setText(QStringLiteral("Erste Schritte"));
-  About1->setText(QStringLiteral("&Über dieses Programm"));
-  Emailtheauthor1->setText(QStringLiteral("Email an den Autor"));
-  grpGraph->setTitle(QStringLiteral(" Audiogramm "));
-  grpThreshold->setTitle(QStringLiteral(" Hörschwellenwerte [dB] "));
-  grpData->setTitle(QStringLiteral(" Persönliche Daten "));
-  lblFirstName->setText(QStringLiteral("Vorname:"));
-  lblLastName->setText(QStringLiteral("Nachname:"));
-  lblOrganisation->setText(QStringLiteral("Abteilung:"));
-  lblReferenceNumber->setText(QStringLiteral("Referenznummer:"));
-  lblDOB->setText(QStringLiteral("Geboren:"));
-  lblComment->setText(QStringLiteral("Bemerkung:"));
+  File1->setTitle(Tr("&Datei"));
+  New1->setText(Tr("&Neu"));
+  Open1->setText(Tr("&Öffnen"));
+  Save1->setText(Tr("&Speichern"));
+  PrinterSetup1->setText(Tr("&Druckereinstellungen"));
+  Print1->setText(Tr("&Drucken"));
+  Options1->setText(Tr("&Einstellungen"));
+  Calibration2->setTitle(Tr("&Kalibrierung"));
+  Test1->setTitle(Tr("&Hörtest"));
+  LoadCalibration1->setText(Tr("Kalibrierungsdaten &laden"));
+  EarCalibration1->setText(Tr("&Neue Kalibrierung nach Gehör"));
+  CheckorRecalibratebyEar1->setText(Tr("Kalibrierung nach Gehör &testen oder wiederholen"));
+  CalInfo1->setText(Tr("Kalibrierungsinformationen &anzeigen"));
+  TestCompatibility1->setText(Tr("Kompatibilitätstest"));
+  NewTest1->setText(Tr("&Neuen Test durchführen"));
+  Retest1->setText(Tr("Test &wiederholen (Nur Ausreißer)"));
+  ViewResults1->setText(Tr("Testergebnisse anzeigen"));
+  SaveReport1->setText(Tr("&Bericht als PDF speichern …"));
+  CompareWith1->setText(Tr("&Vergleichen mit …"));
+  Help1->setTitle(Tr("&Hilfe"));
+  MainHelp1->setText(Tr("&Hilfe Hauptbildschirm"));
+  Gettingstarted1->setText(Tr("Erste Schritte"));
+  About1->setText(Tr("&Über dieses Programm"));
+  Emailtheauthor1->setText(Tr("Email an den Autor"));
+  grpGraph->setTitle(Tr(" Audiogramm "));
+  grpThreshold->setTitle(Tr(" Hörschwellenwerte [dB] "));
+  grpData->setTitle(Tr(" Persönliche Daten "));
+  lblFirstName->setText(Tr("Vorname:"));
+  lblLastName->setText(Tr("Nachname:"));
+  lblOrganisation->setText(Tr("Abteilung:"));
+  lblReferenceNumber->setText(Tr("Referenznummer:"));
+  lblDOB->setText(Tr("Geboren:"));
+  lblComment->setText(Tr("Bemerkung:"));
 }
 
 void TfrmMain::FormResize(int cw, int ch) {
@@ -486,7 +487,7 @@ void TfrmMain::PaintChartImages() {
   const std::string label = pbxAudiogramPaint(chart, row, State(), colours);
   chartImage_ = chart.TakeImage();
   rowImage_ = row.TakeImage();
-  const QString text = Q(label);
+  const QString text = TrText(label);
   if (lblDateTime->text() != text) {
     lblDateTime->setText(text);
     lblDateTime->adjustSize();
@@ -555,7 +556,7 @@ void TfrmMain::New1Click() {
 
 std::optional<std::string> TfrmMain::AskAudiogramFile(const QString& title) {
   const auto choice = AskFile(
-      {false, title, {QStringLiteral("Audiogramme (*.aud *.AUD *.Aud)")}, WorkingDirectory(), QString(), QString()});
+      {false, title, {Tr("Audiogramme (*.aud *.AUD *.Aud)")}, WorkingDirectory(), QString(), QString()});
   if (!choice) return std::nullopt;
   session_->RememberFolderOf(choice->FileName.toStdString());
   return choice->FileName.toStdString();
@@ -590,7 +591,7 @@ void TfrmMain::SaveReport1Click() {
   QString suggested = Q(SuggestedFileName(s.Settings, s.Personal, s.CurrentAudiogram, session_->Regional));
   if (const int dot = suggested.lastIndexOf(QLatin1Char('.')); dot > 0) suggested.truncate(dot);
   const auto choice = AskFile({true,
-                               QStringLiteral("Bericht als PDF speichern"),
+                               Tr("Bericht als PDF speichern"),
                                {QStringLiteral("PDF (*.pdf)")},
                                WorkingDirectory(),
                                suggested.isEmpty() ? QString() : suggested + QStringLiteral(".pdf"),
@@ -603,7 +604,7 @@ void TfrmMain::SaveReport1Click() {
 
 void TfrmMain::CompareWith1Click() {
   if (session_->TestRunning()) return;
-  const std::optional<std::string> file = AskAudiogramFile(QStringLiteral("Vergleichen mit"));
+  const std::optional<std::string> file = AskAudiogramFile(Tr("Vergleichen mit"));
   if (file && session_->CompareWith(*file)) RepaintAudiogram();
 }
 

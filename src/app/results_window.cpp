@@ -12,6 +12,7 @@
 
 #include "app/desktop_font.h"
 #include "app/printing.h"
+#include "app/translation.h"
 #include "app/window_keys.h"
 #include "app/widget_helpers.h"
 #include "core/error.h"
@@ -135,17 +136,17 @@ TfrmResults::TfrmResults(const ResultsWindowWiring& w, QWidget* parent)
   HelpKey(*this, [this] { HelpButton1Click(); });
 
   // FormCreate: the German texts.
-  setWindowTitle(QStringLiteral("Ergebnisse und Statistik"));
-  GroupBox1->setTitle(QStringLiteral("Hörschwellen"));
-  GroupBox2->setTitle(QStringLiteral("Statistik"));
-  GradeBox->setTitle(QStringLiteral("Einordnung"));
-  HelpButton1->setText(QStringLiteral("Hilfe"));
-  PrintButton->setText(QStringLiteral("Drucken"));
+  setWindowTitle(Tr("Ergebnisse und Statistik"));
+  GroupBox1->setTitle(Tr("Hörschwellen"));
+  GroupBox2->setTitle(Tr("Statistik"));
+  GradeBox->setTitle(Tr("Einordnung"));
+  HelpButton1->setText(Tr("Hilfe"));
+  PrintButton->setText(Tr("Drucken"));
   OK->setText(QStringLiteral("OK"));
-  HeaderThreshold->setText(QStringLiteral("Hörschwelle"));
+  HeaderThreshold->setText(Tr("Hörschwelle"));
   HeaderThreshold->setFixedWidth(120);
-  HeaderLeft->setText(QStringLiteral("Links"));
-  HeaderRight->setText(QStringLiteral("Rechts"));
+  HeaderLeft->setText(Tr("Links"));
+  HeaderRight->setText(Tr("Rechts"));
   for (QLabel* l : {HeaderFrequency, HeaderLeft, HeaderRight}) l->adjustSize();
 
   CentreOnScreen(*this);
@@ -158,9 +159,9 @@ void TfrmResults::FormActivate() {
   TestDateTimeLabel->adjustSize();
   NameLabel->setText(Q(ResultsNameLine(state_.Personal, regional_)));
   NameLabel->adjustSize();
-  DodgyResults->setText(Q(RetestText(a, state_.FrequencyTable, MinReversalsOf(state_.Settings))));
-  retestdev->setText(Q(DeviationText(a)));
-  Category->setText(Q(CategoryText(category_)));
+  DodgyResults->setText(TrText(RetestText(a, state_.FrequencyTable, MinReversalsOf(state_.Settings))));
+  retestdev->setText(TrText(DeviationText(a)));
+  Category->setText(TrText(CategoryText(category_)));
   std::vector<std::string> lines = GradeLines(GradeOf(a), regional_.DecimalSeparator);
   if (state_.Comparison) {
     lines.emplace_back();
@@ -168,9 +169,9 @@ void TfrmResults::FormActivate() {
                                              state_.FrequencyTable, regional_.DecimalSeparator))
       lines.push_back(std::move(line));
   }
-  std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-  GradeText->setText(Q(text));
+  QString text;
+  for (const std::string& line : lines) text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + TrText(line);
+  GradeText->setText(text);
   LayOutStatistics();
   Table->update();
 }
@@ -213,7 +214,7 @@ void TfrmResults::FormPaint(QPainter& painter) {
   QPainterCanvas canvas(painter, Table->width(), Table->height(), background, palette(), font());
   canvas.SetFontColour(SystemColourFlag | 8);
   ResultsTablePaint(canvas, state_.CurrentAudiogram, state_.FrequencyTable);
-  Category->setText(Q(CategoryText(category_)));
+  Category->setText(TrText(CategoryText(category_)));
 }
 
 void TfrmResults::SetBackground(bool white) {

@@ -1,0 +1,36 @@
+// The language of the windows. The system's German texts are the source of every text; the
+// English catalogue (translations/sonavel_en.ts, compiled into the program) gives their English.
+// Files, the settings key, the text export and the report keep their German whatever the
+// language: they are data.
+#pragma once
+
+#include <QString>
+#include <string>
+
+class QCoreApplication;
+
+namespace sonavel {
+
+enum class InterfaceLanguage { German, English };
+
+// SONAVEL_LANGUAGE=de or en; otherwise German. (The catalogue does not cover every window yet;
+// the choice by the desktop's interface languages comes once it does.)
+InterfaceLanguage ChosenInterfaceLanguage();
+
+// Loads the catalogue of the language (German needs none) and Qt's own texts in it. False when
+// the English catalogue is missing from the program; the windows then stay German.
+bool InstallInterfaceLanguage(QCoreApplication& app, InterfaceLanguage language);
+InterfaceLanguage CurrentInterfaceLanguage();
+
+// A text of the windows, in the interface's language.
+QString Tr(const char* german);
+
+// A text the core made (a message, a result line): the whole text from the catalogue, else the
+// first of the catalogue's patterns it matches (%1, %2 stand for the parts it fills in, which are
+// translated in turn), else as it is.
+QString TrText(const std::string& german);
+
+// The help folder's language part: "de" or "en".
+QString HelpLanguageFolder();
+
+}  // namespace sonavel
