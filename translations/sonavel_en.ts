@@ -4,8 +4,84 @@
   <context>
     <name>Sonavel</name>
     <message>
+      <source>Über dieses Programm</source>
+      <translation>About This Program</translation>
+    </message>
+    <message>
+      <source>Hörtest</source>
+      <translation>Hearing Test</translation>
+    </message>
+    <message>
+      <source>Hilfe</source>
+      <translation>Help</translation>
+    </message>
+    <message>
+      <source>Tongenerator</source>
+      <translation>Tone generator</translation>
+    </message>
+    <message>
+      <source>Ein</source>
+      <translation>On</translation>
+    </message>
+    <message>
+      <source>Anleitung</source>
+      <translation>Instructions</translation>
+    </message>
+    <message>
+      <source>Windows Lautstärkeregler (Soundkarte)</source>
+      <translation>Volume controls (sound card)</translation>
+    </message>
+    <message>
+      <source>Weiter -&gt;</source>
+      <translation>Next -&gt;</translation>
+    </message>
+    <message>
+      <source>Linkes Ohr</source>
+      <translation>Left ear</translation>
+    </message>
+    <message>
+      <source>Rechtes Ohr</source>
+      <translation>Right ear</translation>
+    </message>
+    <message>
+      <source>Schließen</source>
+      <translation>Close</translation>
+    </message>
+    <message>
       <source> - Demonstration mit simulierter Soundkarte und Testperson</source>
       <translation> - Demonstration with a simulated sound card and test person</translation>
+    </message>
+    <message>
+      <source>Farbe</source>
+      <translation>Colour</translation>
+    </message>
+    <message>
+      <source>Druckereinstellungen</source>
+      <translation>Printer Setup</translation>
+    </message>
+    <message>
+      <source>Drucken</source>
+      <translation>Print</translation>
+    </message>
+    <message>
+      <source>Dateiname Kalibierung: </source>
+      <translation>Calibration file name: </translation>
+    </message>
+    <message>
+      <source>Status Reaktionstaster</source>
+      <translation>Response button status</translation>
+    </message>
+    <message>
+      <source>Sonavel - Hilfe</source>
+      <translation>Sonavel - Help</translation>
+    </message>
+    <message>
+      <source>&lt; Zurück</source>
+      <translation>&lt; Back</translation>
+    </message>
+    <message>
+      <source>Vor &gt;</source>
+      <translation>Forward &gt;</translation>
     </message>
     <message>
       <source>&amp;Datei</source>
@@ -152,6 +228,30 @@
       <translation>Compare with</translation>
     </message>
     <message>
+      <source>Warnung</source>
+      <translation>Warning</translation>
+    </message>
+    <message>
+      <source>Fehler</source>
+      <translation>Error</translation>
+    </message>
+    <message>
+      <source>Bestätigen</source>
+      <translation>Confirm</translation>
+    </message>
+    <message>
+      <source>&amp;Ja</source>
+      <translation>&amp;Yes</translation>
+    </message>
+    <message>
+      <source>&amp;Nein</source>
+      <translation>&amp;No</translation>
+    </message>
+    <message>
+      <source>Abbrechen</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
       <source>Ergebnisse und Statistik</source>
       <translation>Results and Statistics</translation>
     </message>
@@ -168,14 +268,6 @@
       <translation>Classification</translation>
     </message>
     <message>
-      <source>Hilfe</source>
-      <translation>Help</translation>
-    </message>
-    <message>
-      <source>Drucken</source>
-      <translation>Print</translation>
-    </message>
-    <message>
       <source>Hörschwelle</source>
       <translation>Threshold</translation>
     </message>
@@ -186,6 +278,178 @@
     <message>
       <source>Rechts</source>
       <translation>Right</translation>
+    </message>
+    <message>
+      <source>Testfrequenzen</source>
+      <translation>Test frequencies</translation>
+    </message>
+    <message>
+      <source>Testparameter</source>
+      <translation>Test parameters</translation>
+    </message>
+    <message>
+      <source>Sonstiges</source>
+      <translation>Other</translation>
+    </message>
+    <message>
+      <source>Probelauf</source>
+      <translation>Practice run</translation>
+    </message>
+    <message>
+      <source>1kHz wiederholen</source>
+      <translation>Repeat 1kHz</translation>
+    </message>
+    <message>
+      <source>Linkes Ohr zuerst</source>
+      <translation>Left ear first</translation>
+    </message>
+    <message>
+      <source>Autom. Testwiederholung</source>
+      <translation>Auto retest</translation>
+    </message>
+    <message>
+      <source>Signal- dauer</source>
+      <translation>Tone duration</translation>
+    </message>
+    <message>
+      <source>Lücken- dauer</source>
+      <translation>Gap duration</translation>
+    </message>
+    <message>
+      <source>Pegel- schritt</source>
+      <translation>Level step</translation>
+    </message>
+    <message>
+      <source>Anfangs- pegel</source>
+      <translation>Start level</translation>
+    </message>
+    <message>
+      <source>Testdauer pro Frequenz</source>
+      <translation>Test time per frequency</translation>
+    </message>
+    <message>
+      <source>Sekunden oder</source>
+      <translation>seconds or</translation>
+    </message>
+    <message>
+      <source>Richtungswechsel.</source>
+      <translation>reversals.</translation>
+    </message>
+    <message>
+      <source>Soundkarte für Hörtest</source>
+      <translation>Sound card for the hearing test</translation>
+    </message>
+    <message>
+      <source>Dazugehöriger Lautstärketreiber</source>
+      <translation>Associated volume driver</translation>
+    </message>
+    <message>
+      <source>Windows Multimedia-Optionen</source>
+      <translation>Sound settings</translation>
+    </message>
+    <message>
+      <source>Einstellungen Reaktionstaster</source>
+      <translation>Response button</translation>
+    </message>
+    <message>
+      <source>STRG-Taste</source>
+      <translation>Ctrl key</translation>
+    </message>
+    <message>
+      <source>Joystick (empfohlen)</source>
+      <translation>Joystick (recommended)</translation>
+    </message>
+    <message>
+      <source>Windows Joystick-Optionen</source>
+      <translation>Joystick settings</translation>
+    </message>
+    <message>
+      <source>Laufwerk:</source>
+      <translation>Drive:</translation>
+    </message>
+    <message>
+      <source>Arbeitsverzeichnis</source>
+      <translation>Working directory</translation>
+    </message>
+    <message>
+      <source>Vorgeschlagener Dateiname</source>
+      <translation>Suggested file name</translation>
+    </message>
+    <message>
+      <source>Enthält Nachname</source>
+      <translation>Includes last name</translation>
+    </message>
+    <message>
+      <source>Enthält Vorname</source>
+      <translation>Includes first name</translation>
+    </message>
+    <message>
+      <source>Enthält Referenz-Nr.</source>
+      <translation>Includes reference no.</translation>
+    </message>
+    <message>
+      <source>Enthält Abteilung</source>
+      <translation>Includes department</translation>
+    </message>
+    <message>
+      <source>Enthält Geburtsdatum</source>
+      <translation>Includes date of birth</translation>
+    </message>
+    <message>
+      <source>Enthält Testdatum</source>
+      <translation>Includes test date</translation>
+    </message>
+    <message>
+      <source>Enthält Testzeit</source>
+      <translation>Includes test time</translation>
+    </message>
+    <message>
+      <source>Diagrammberechnung</source>
+      <translation>Chart</translation>
+    </message>
+    <message>
+      <source>Pegelverlauf anzeigen</source>
+      <translation>Show level trace</translation>
+    </message>
+    <message>
+      <source>Hörschwellen anzeigen</source>
+      <translation>Show thresholds</translation>
+    </message>
+    <message>
+      <source>Ungenaue Ergebnisse schraffieren</source>
+      <translation>Hatch inaccurate results</translation>
+    </message>
+    <message>
+      <source>Erste Umkehrung verwerfen</source>
+      <translation>Discard first reversal</translation>
+    </message>
+    <message>
+      <source>Audiogram in Echtzeit aktualisieren</source>
+      <translation>Update audiogram in real time</translation>
+    </message>
+    <message>
+      <source>Diagrammfarben</source>
+      <translation>Chart colours</translation>
+    </message>
+    <message>
+      <source>Kalibrierungsdatei automatisch beim Start laden</source>
+      <translation>Load calibration file automatically at start</translation>
+    </message>
+    <message>
+      <source>Keine Datei ausgewählt</source>
+      <translation>No file selected</translation>
+    </message>
+    <message>
+      <source>Datei auswählen</source>
+      <translation>Select file</translation>
+    </message>
+    <message>
+      <source>Dateiname der Kalibrierung im Audiogramm drucken</source>
+      <translation>Print the calibration file name on the audiogram</translation>
+    </message>
+    <message>
+      <source>BItte wählen Sie die Soundkarte aus, mit der Sie testen möchten</source>
+      <translation>Please choose the sound card you want to test with</translation>
     </message>
     <message>
       <source>Hörkategorie: %1</source>
@@ -242,6 +506,18 @@
     <message>
       <source>Änderung um 15 dB oder mehr: %1</source>
       <translation>Changed by 15 dB or more: %1</translation>
+    </message>
+    <message>
+      <source>Kalibrierung per Gehör- %1</source>
+      <translation>Calibration by Ear- %1</translation>
+    </message>
+    <message>
+      <source>Linkes Ohr %1 Hz</source>
+      <translation>Left ear %1 Hz</translation>
+    </message>
+    <message>
+      <source>Rechtes Ohr %1 Hz</source>
+      <translation>Right ear %1 Hz</translation>
     </message>
     <message>
       <source>Hörkategorie kann nicht berechnet werden.</source>
@@ -306,6 +582,38 @@
     <message>
       <source>vollständiger Hörverlust</source>
       <translation>complete</translation>
+    </message>
+    <message>
+      <source>Aus</source>
+      <translation>Off</translation>
+    </message>
+    <message>
+      <source>&lt;- Zurück</source>
+      <translation>&lt;- Back</translation>
+    </message>
+    <message>
+      <source>Kalibrierung abbrechen</source>
+      <translation>Cancel the calibration</translation>
+    </message>
+    <message>
+      <source>Zurück zur vorherigen Frequenz</source>
+      <translation>Back to the previous frequency</translation>
+    </message>
+    <message>
+      <source>Geben Sie Ihre bekannte Hörschwelle im gelben Feld ein, starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre Hörschwelle zwischen hörbar und unhörbar ein. Der Gain-Faktor sollte dabei so niedrig wie möglich sein, um den Rauschabstand zu verbessern.</source>
+      <translation>Enter your known threshold in the yellow field, start the tone generator and set the volume with the sliders exactly to your threshold, between audible and inaudible. Keep the gain as low as possible to improve the signal-to-noise ratio.</translation>
+    </message>
+    <message>
+      <source> Starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre Hörschwelle zwischen hörbar und unhörbar ein. Der Gain-Faktor sollte dabei so niedrig wie möglich sein, um den Rauschabstand zu verbessern.</source>
+      <translation> Start the tone generator and set the volume with the sliders exactly to your threshold, between audible and inaudible. Keep the gain as low as possible to improve the signal-to-noise ratio.</translation>
+    </message>
+    <message>
+      <source>Geben Sie Ihre bekannte Hörschwelle im gelben Feld ein, starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre Hörschwelle zwischen hörbar und unhörbar ein.</source>
+      <translation>Enter your known threshold in the yellow field, start the tone generator and set the volume with the sliders exactly to your threshold, between audible and inaudible.</translation>
+    </message>
+    <message>
+      <source>Starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre Hörschwelle zwischen hörbar und unhörbar ein.</source>
+      <translation>Start the tone generator and set the volume with the sliders exactly to your threshold, between audible and inaudible.</translation>
     </message>
   </context>
 </TS>

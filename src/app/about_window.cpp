@@ -1,3 +1,4 @@
+#include "app/translation.h"
 #include "app/about_window.h"
 
 #include <QLabel>
@@ -12,7 +13,7 @@ namespace sonavel {
 
 TfrmAbout::TfrmAbout(QWidget* parent) : QWidget(parent, Qt::Dialog) {
   setObjectName(QStringLiteral("frmAbout"));
-  setWindowTitle(QStringLiteral("Über dieses Programm"));
+  setWindowTitle(Tr("Über dieses Programm"));
   setFixedSize(400, 230);
 
   auto* picture = new QLabel(this);
@@ -23,7 +24,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QWidget(parent, Qt::Dialog) {
   QFont big = font();
   big.setPixelSize(26);
   big.setBold(true);
-  auto* title = new QLabel(QStringLiteral("Hörtest"), this);
+  auto* title = new QLabel(Tr("Hörtest"), this);
   title->setObjectName(QStringLiteral("lblTitle"));
   title->setFont(big);
   title->setGeometry(196, 40, 190, 40);
@@ -36,7 +37,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QWidget(parent, Qt::Dialog) {
   ok_->setObjectName(QStringLiteral("btnOK"));
   ok_->setGeometry(196, 186, 88, 30);
   ok_->setDefault(true);
-  help_ = new QPushButton(QStringLiteral("Hilfe"), this);
+  help_ = new QPushButton(Tr("Hilfe"), this);
   help_->setObjectName(QStringLiteral("btnHelp"));
   help_->setGeometry(296, 186, 88, 30);
 

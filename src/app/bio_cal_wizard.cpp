@@ -1,3 +1,4 @@
+#include "app/translation.h"
 #include "app/bio_cal_wizard.h"
 
 #include <QCloseEvent>
@@ -46,7 +47,7 @@ TfrmBioCal::TfrmBioCal(const CalibrationWindowContext& context, const Calibratio
   setObjectName(QStringLiteral("frmBioCal"));
   setFixedSize(WindowWidth, WindowHeight);
 
-  Label5 = new QLabel(QStringLiteral("Tongenerator"), this);
+  Label5 = new QLabel(Tr("Tongenerator"), this);
   Label5->setObjectName(QStringLiteral("Label5"));
   Label5->setGeometry(12, 8, LeftWidth, 20);
   ToneBox = new QFrame(this);
@@ -66,14 +67,14 @@ TfrmBioCal::TfrmBioCal(const CalibrationWindowContext& context, const Calibratio
   Label6 = new QLabel(QStringLiteral("dB"), ToneBox);
   Label6->setObjectName(QStringLiteral("Label6"));
   Label6->setGeometry(88, 46, 30, 20);
-  OnButton = new QPushButton(QStringLiteral("Ein"), ToneBox);
+  OnButton = new QPushButton(Tr("Ein"), ToneBox);
   OnButton->setObjectName(QStringLiteral("OnButton"));
   OnButton->setToolTip(QStringLiteral("Switches Test Tone On and Off"));
   OnButton->setGeometry(12, 82, 90, 30);
   shpLED = new Lamp(ToneBox);
   shpLED->setGeometry(114, 86, 22, 22);
 
-  lblInstructions = new QLabel(QStringLiteral("Anleitung"), this);
+  lblInstructions = new QLabel(Tr("Anleitung"), this);
   lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
   lblInstructions->setGeometry(12, 166, LeftWidth, 20);
   Directions = WhiteLabel(this, "Directions");
@@ -82,7 +83,7 @@ TfrmBioCal::TfrmBioCal(const CalibrationWindowContext& context, const Calibratio
       "When you have found the hearing threshold, click on 'next' to proceed to the next frequency."));
 
   const int vx = 12 + LeftWidth + 14;
-  Label7 = new QLabel(QStringLiteral("Windows Lautstärkeregler (Soundkarte)"), this);
+  Label7 = new QLabel(Tr("Windows Lautstärkeregler (Soundkarte)"), this);
   Label7->setObjectName(QStringLiteral("Label7"));
   Label7->setGeometry(vx, 8, 290, 20);
   sliders_ = std::make_unique<VolumeSliders>(this, vx, 30, SliderHeight, 96);
@@ -107,11 +108,11 @@ TfrmBioCal::TfrmBioCal(const CalibrationWindowContext& context, const Calibratio
   Previous = new QPushButton(this);
   Previous->setObjectName(QStringLiteral("Previous"));
   Previous->setGeometry(12, by, 130, 32);
-  HelpButton = new QPushButton(QStringLiteral("Hilfe"), this);
+  HelpButton = new QPushButton(Tr("Hilfe"), this);
   HelpButton->setObjectName(QStringLiteral("HelpButton"));
   HelpButton->setToolTip(QString::fromUtf8(NextHint));
   HelpButton->setGeometry(WindowWidth - 12 - 130 - 10 - 110, by, 110, 32);
-  Next = new QPushButton(QStringLiteral("Weiter ->"), this);
+  Next = new QPushButton(Tr("Weiter ->"), this);
   Next->setObjectName(QStringLiteral("Next"));
   Next->setToolTip(QString::fromUtf8(NextHint));
   Next->setGeometry(WindowWidth - 12 - 130, by, 130, 32);
@@ -140,7 +141,7 @@ void TfrmBioCal::Start(bool FreshCalibration) {
   Threshold->setText(Q(rules_.ThresholdText()));
   Threshold->setVisible(rules_.ThresholdVisible());
   Label6->setVisible(rules_.ThresholdVisible());
-  Directions->setText(Q(rules_.DirectionsText()));
+  Directions->setText(TrText(rules_.DirectionsText()));
   PlaceInstructions();
   const bool gain = rules_.GainVisible();
   GainBox->setVisible(gain);
@@ -163,16 +164,16 @@ void TfrmBioCal::PlaceInstructions() {
 }
 
 void TfrmBioCal::ShowPage() {
-  setWindowTitle(Q(rules_.Caption()));
-  lblFreqSide->setText(Q(rules_.FreqSideText()));
-  Previous->setText(Q(rules_.PreviousCaption()));
-  Previous->setToolTip(Q(rules_.PreviousHint()));
+  setWindowTitle(TrText(rules_.Caption()));
+  lblFreqSide->setText(TrText(rules_.FreqSideText()));
+  Previous->setText(TrText(rules_.PreviousCaption()));
+  Previous->setToolTip(TrText(rules_.PreviousHint()));
   sliders_->Show(rules_);
   ShowTone();
 }
 
 void TfrmBioCal::ShowTone() {
-  OnButton->setText(Q(rules_.OnButtonCaption()));
+  OnButton->setText(TrText(rules_.OnButtonCaption()));
   shpLED->SetGreen(rules_.LedGreen());
 }
 

@@ -1,3 +1,4 @@
+#include "app/translation.h"
 #include "app/compatibility_test_window.h"
 
 #include <QCloseEvent>
@@ -61,7 +62,7 @@ TfrmCompatibilityTest::TfrmCompatibilityTest(const CalibrationWindowContext& con
   Label7->setAlignment(Qt::AlignHCenter);
   Label8 = MakeLabel(this, "Label8", "125", QRect(305, SliderHeight + 46, 90, 20));
   Label8->setAlignment(Qt::AlignHCenter);
-  Label8->setText(Q(rules_.FrequencyText()));
+  Label8->setText(TrText(rules_.FrequencyText()));
 
   const int rx = 408, rw = WindowWidth - rx - 12;
   Label5 = MakeLabel(this, "Label5", "Tonpegel, relativ zum Maximalpegel", QRect(rx, 12, rw, 20));
@@ -72,18 +73,18 @@ TfrmCompatibilityTest::TfrmCompatibilityTest(const CalibrationWindowContext& con
   Threshold->setStyleSheet(QStringLiteral("QLineEdit { background: yellow; color: black; }"));
   Label6 = MakeLabel(this, "Label6", "dB", QRect(rx + 76, 40, 30, 20));
   Label1 = MakeLabel(this, "Label1", "Testton auf Hörschwellenpegel abspielen", QRect(rx, 78, rw, 20));
-  OnButton = new QPushButton(QStringLiteral("Ein"), this);
+  OnButton = new QPushButton(Tr("Ein"), this);
   OnButton->setObjectName(QStringLiteral("OnButton"));
   OnButton->setToolTip(QStringLiteral("Take care and your headphones off when pressing this button."));
   OnButton->setGeometry(rx, 102, 90, 30);
   shpLED = new Lamp(this);
   shpLED->setGeometry(rx + 102, 106, 22, 22);
   lblChannel = MakeLabel(this, "lblChannel", "Gewählter Kanal", QRect(rx, 150, rw, 20));
-  rdoLeftEar = new QRadioButton(QStringLiteral("Linkes Ohr"), this);
+  rdoLeftEar = new QRadioButton(Tr("Linkes Ohr"), this);
   rdoLeftEar->setObjectName(QStringLiteral("rdoLeftEar"));
   rdoLeftEar->setGeometry(rx, 172, 130, 24);
   rdoLeftEar->setChecked(true);
-  rdoRightEar = new QRadioButton(QStringLiteral("Rechtes Ohr"), this);
+  rdoRightEar = new QRadioButton(Tr("Rechtes Ohr"), this);
   rdoRightEar->setObjectName(QStringLiteral("rdoRightEar"));
   rdoRightEar->setGeometry(rx + 130, 172, 130, 24);
   lblSoundLeft = MakeLabel(this, "lblSoundLeft", "Der Ton sollte nur aus dem gewählten Kanal kommen.",
@@ -105,11 +106,11 @@ TfrmCompatibilityTest::TfrmCompatibilityTest(const CalibrationWindowContext& con
                      "Aktive Soundkarte: ", QRect(12, SliderHeight + 204, WindowWidth - 24, 40), true);
 
   const int by = WindowHeight - 44;
-  HelpButton = new QPushButton(QStringLiteral("Hilfe"), this);
+  HelpButton = new QPushButton(Tr("Hilfe"), this);
   HelpButton->setObjectName(QStringLiteral("HelpButton"));
   HelpButton->setToolTip(QStringLiteral("More help"));
   HelpButton->setGeometry(WindowWidth - 12 - 130 - 10 - 110, by, 110, 32);
-  btnClose = new QPushButton(QStringLiteral("Schließen"), this);
+  btnClose = new QPushButton(Tr("Schließen"), this);
   btnClose->setObjectName(QStringLiteral("btnClose"));
   btnClose->setToolTip(QStringLiteral("Ends this test and closes the window."));
   btnClose->setGeometry(WindowWidth - 12 - 130, by, 130, 32);
@@ -117,7 +118,7 @@ TfrmCompatibilityTest::TfrmCompatibilityTest(const CalibrationWindowContext& con
   sliders_->Connect(rules_);
   connect(tbrFrequency, &QSlider::valueChanged, this, [this](int position) {
     rules_.FrequencyChange(position);
-    Label8->setText(Q(rules_.FrequencyText()));
+    Label8->setText(TrText(rules_.FrequencyText()));
     ShowTone();
   });
   connect(Threshold, &QLineEdit::textChanged, this,
@@ -168,7 +169,7 @@ void TfrmCompatibilityTest::OnButtonClick() {
 }
 
 void TfrmCompatibilityTest::ShowTone() {
-  OnButton->setText(Q(rules_.OnButtonCaption()));
+  OnButton->setText(TrText(rules_.OnButtonCaption()));
   shpLED->SetGreen(rules_.LedGreen());
   rdoLeftEar->setEnabled(rules_.EarButtonsEnabled());
   rdoRightEar->setEnabled(rules_.EarButtonsEnabled());

@@ -1,3 +1,4 @@
+#include "app/translation.h"
 #include "app/desktop_services.h"
 
 #include <QColorDialog>
@@ -42,7 +43,7 @@ std::optional<FileChoice> QtDesktopServices::ChooseFile(QWidget* parent, const F
 
 std::optional<Colour> QtDesktopServices::ChooseColour(QWidget* parent, Colour start) {
   const QColor c = QColorDialog::getColor(ResolveColour(start, parent ? parent->palette() : QPalette()), parent,
-                                          QStringLiteral("Farbe"));
+                                          Tr("Farbe"));
   BackTo(parent);
   if (!c.isValid()) return std::nullopt;
   return ColourOfQColor(c);
@@ -52,12 +53,12 @@ bool QtDesktopServices::ChoosePrinter(QWidget* parent, QPrinter& printer, Printe
   QPrintDialog dialog(&printer, parent);
   dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
   if (kind == PrinterDialog::SetUp) {
-    dialog.setWindowTitle(QStringLiteral("Druckereinstellungen"));
+    dialog.setWindowTitle(Tr("Druckereinstellungen"));
     // The dialog's own button says "Drucken"; here it only takes the choice.
     for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
       if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
   } else {
-    dialog.setWindowTitle(QStringLiteral("Drucken"));
+    dialog.setWindowTitle(Tr("Drucken"));
   }
   const bool accepted = dialog.exec() == QDialog::Accepted;
   BackTo(parent);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "app/translation.h"
 #include "app/main_window.h"
 #include "app/printing.h"
 #include "app/results_window.h"
@@ -79,7 +80,7 @@ void TfrmMain::Print1Click() {
     });
     ApplyMainWindowColour(paper[ColourApplicationBackground]);
     if (State().Settings.chkPrintCal) lblCalFilename->show();
-    lblCalFilename->setText(QStringLiteral("Dateiname Kalibierung: ") +
+    lblCalFilename->setText(Tr("Dateiname Kalibierung: ") +
                             QString::fromStdString(State().Settings.CalFilename));
     // The chart and the threshold row draw themselves onto the paper.
     const PaperPainter own = [this, &paper](QWidget& w, QPainter& p) {

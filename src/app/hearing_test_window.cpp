@@ -1,3 +1,4 @@
+#include "app/translation.h"
 #include "app/hearing_test_window.h"
 
 #include <QApplication>
@@ -158,9 +159,9 @@ void TfrmTest::Attach(AppState& state) {
 }
 
 void TfrmTest::FormCreate() {
-  Label1->setText(QStringLiteral("Status Reaktionstaster"));
+  Label1->setText(Tr("Status Reaktionstaster"));
   Label1->adjustSize();
-  Next->setText(QStringLiteral("Weiter ->"));
+  Next->setText(Tr("Weiter ->"));
 }
 
 void TfrmTest::Show() {

@@ -80,15 +80,15 @@ int32_t ContextOfUrl(const QUrl& url) {
 
 THelpWindow::THelpWindow(QString directory, QWidget* parent)
     : QWidget(parent, Qt::Window), directory_(std::move(directory)) {
-  setWindowTitle(QStringLiteral("Sonavel - Hilfe"));
+  setWindowTitle(Tr("Sonavel - Hilfe"));
   setObjectName(QStringLiteral("frmHelp"));
   resize(900, 640);
 
   back_ = new QToolButton(this);
-  back_->setText(QStringLiteral("< Zurück"));
+  back_->setText(Tr("< Zurück"));
   back_->setObjectName(QStringLiteral("btnBack"));
   forward_ = new QToolButton(this);
-  forward_->setText(QStringLiteral("Vor >"));
+  forward_->setText(Tr("Vor >"));
   forward_->setObjectName(QStringLiteral("btnForward"));
   back_->setEnabled(false);
   forward_->setEnabled(false);

@@ -1,3 +1,4 @@
+#include "app/translation.h"
 #include "app/qt_host.h"
 
 #include <QAbstractButton>
@@ -64,16 +65,16 @@ QMessageBox::Icon QtIcon(MessageIcon icon) {
 // A box without a caption of its own carries the caption of its kind, as the desktop's
 // message dialogs do; a plain message carries the program's name.
 QString CaptionFor(const std::string& caption, MessageIcon icon) {
-  if (!caption.empty()) return QString::fromStdString(caption);
+  if (!caption.empty()) return TrText(caption);
   switch (icon) {
     case MessageIcon::Information:
       return QStringLiteral("Information");
     case MessageIcon::Warning:
-      return QStringLiteral("Warnung");
+      return Tr("Warnung");
     case MessageIcon::Error:
-      return QStringLiteral("Fehler");
+      return Tr("Fehler");
     case MessageIcon::Confirmation:
-      return QStringLiteral("Bestätigen");
+      return Tr("Bestätigen");
     case MessageIcon::None:
       break;
   }
@@ -87,15 +88,15 @@ void AddButtons(QMessageBox& box, uint32_t buttons) {
     QMessageBox::StandardButton button;
     const char* text;
   };
-  static const Entry entries[] = {{ButtonYes, QMessageBox::Yes, "&Ja"},
-                                  {ButtonNo, QMessageBox::No, "&Nein"},
+  static const Entry entries[] = {{ButtonYes, QMessageBox::Yes, QT_TRANSLATE_NOOP("Sonavel", "&Ja")},
+                                  {ButtonNo, QMessageBox::No, QT_TRANSLATE_NOOP("Sonavel", "&Nein")},
                                   {ButtonOk, QMessageBox::Ok, "OK"},
-                                  {ButtonCancel, QMessageBox::Cancel, "Abbrechen"}};
+                                  {ButtonCancel, QMessageBox::Cancel, QT_TRANSLATE_NOOP("Sonavel", "Abbrechen")}};
   QAbstractButton* first = nullptr;
   for (const Entry& e : entries) {
     if ((buttons & e.flag) == 0) continue;
     QAbstractButton* b = box.addButton(e.button);
-    b->setText(QString::fromUtf8(e.text));
+    b->setText(Tr(e.text));
     if (!first) first = b;
   }
   // The first button is the default, as in the desktop's message dialogs (Yes before No).
@@ -179,11 +180,10 @@ int32_t QtHost::Run(QMessageBox& box, QCheckBox* checkBox) {
 
 int32_t QtHost::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                            uint32_t buttons, int32_t helpContext) {
-  QMessageBox box(QtIcon(icon), CaptionFor(caption, icon), QString::fromStdString(text),
-                  QMessageBox::NoButton);
+  QMessageBox box(QtIcon(icon), CaptionFor(caption, icon), TrText(text), QMessageBox::NoButton);
   AddButtons(box, buttons);
   if (helpContext > 0) {
-    auto* help = new QPushButton(QStringLiteral("Hilfe"), &box);
+    auto* help = new QPushButton(Tr("Hilfe"), &box);
     box.addButton(help, QMessageBox::HelpRole);
     // The help button opens the topic and leaves the question open.
     QObject::disconnect(help, &QAbstractButton::clicked, nullptr, nullptr);
@@ -194,10 +194,9 @@ int32_t QtHost::MessageBox(const std::string& text, const std::string& caption, 
 
 int32_t QtHost::CheckBoxMessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                                    uint32_t buttons, const std::string& checkBoxText, bool& checked) {
-  QMessageBox box(QtIcon(icon), CaptionFor(caption, icon), QString::fromStdString(text),
-                  QMessageBox::NoButton);
+  QMessageBox box(QtIcon(icon), CaptionFor(caption, icon), TrText(text), QMessageBox::NoButton);
   AddButtons(box, buttons);
-  auto* check = new QCheckBox(QString::fromStdString(checkBoxText), &box);
+  auto* check = new QCheckBox(TrText(checkBoxText), &box);
   box.setCheckBox(check);
   const int32_t result = Run(box, check);
   checked = check->isChecked();

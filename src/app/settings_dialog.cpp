@@ -1,3 +1,4 @@
+#include "app/translation.h"
 #include "app/settings_dialog.h"
 
 #include <QCheckBox>
@@ -421,56 +422,56 @@ void TfrmSettings::BuildCalibration() {
 }
 
 void TfrmSettings::SetGermanTexts() {
-  SettingsHelp->setText(QStringLiteral("Hilfe"));
-  Cancel->setText(QStringLiteral("Abbrechen"));
-  GroupBox1->setTitle(QStringLiteral("Testfrequenzen"));
-  GroupBox4->setTitle(QStringLiteral("Testparameter"));
-  Miscanelleous->setTitle(QStringLiteral("Sonstiges"));
-  Trial->setText(QStringLiteral("Probelauf"));
-  Retest->setText(QStringLiteral("1kHz wiederholen"));
-  FirstEar->setText(QStringLiteral("Linkes Ohr zuerst"));
-  AutoRetest->setText(QStringLiteral("Autom. Testwiederholung"));
-  Label2->setText(QStringLiteral("Signal- dauer"));
-  Label6->setText(QStringLiteral("Lücken- dauer"));
-  Label17->setText(QStringLiteral("Pegel- schritt"));
-  Label21->setText(QStringLiteral("Anfangs- pegel"));
-  Label11->setText(QStringLiteral("Testdauer pro Frequenz"));
-  Label12->setText(QStringLiteral("Sekunden oder"));
-  Label13->setText(QStringLiteral("Richtungswechsel."));
-  Label10->setText(QStringLiteral("Soundkarte für Hörtest"));
-  Label1->setText(QStringLiteral("Dazugehöriger Lautstärketreiber"));
-  Button2->setText(QStringLiteral("Windows Multimedia-Optionen"));
-  GroupBox7->setTitle(QStringLiteral("Einstellungen Reaktionstaster"));
-  rdoCTRL->setText(QStringLiteral("STRG-Taste"));
-  rdoJoystick->setText(QStringLiteral("Joystick (empfohlen)"));
-  Button1->setText(QStringLiteral("Windows Joystick-Optionen"));
+  SettingsHelp->setText(Tr("Hilfe"));
+  Cancel->setText(Tr("Abbrechen"));
+  GroupBox1->setTitle(Tr("Testfrequenzen"));
+  GroupBox4->setTitle(Tr("Testparameter"));
+  Miscanelleous->setTitle(Tr("Sonstiges"));
+  Trial->setText(Tr("Probelauf"));
+  Retest->setText(Tr("1kHz wiederholen"));
+  FirstEar->setText(Tr("Linkes Ohr zuerst"));
+  AutoRetest->setText(Tr("Autom. Testwiederholung"));
+  Label2->setText(Tr("Signal- dauer"));
+  Label6->setText(Tr("Lücken- dauer"));
+  Label17->setText(Tr("Pegel- schritt"));
+  Label21->setText(Tr("Anfangs- pegel"));
+  Label11->setText(Tr("Testdauer pro Frequenz"));
+  Label12->setText(Tr("Sekunden oder"));
+  Label13->setText(Tr("Richtungswechsel."));
+  Label10->setText(Tr("Soundkarte für Hörtest"));
+  Label1->setText(Tr("Dazugehöriger Lautstärketreiber"));
+  Button2->setText(Tr("Windows Multimedia-Optionen"));
+  GroupBox7->setTitle(Tr("Einstellungen Reaktionstaster"));
+  rdoCTRL->setText(Tr("STRG-Taste"));
+  rdoJoystick->setText(Tr("Joystick (empfohlen)"));
+  Button1->setText(Tr("Windows Joystick-Optionen"));
   Label26->setText(QStringLiteral(
       "Testen Sie hier den Reaktionstaster (Joystick) hier. Falls der rote Punkt unkontrolliert an "
       "und aus geht oder permanent rot ist, funktioniert Ihr Gerät wahrscheinlich nicht."));
-  Label9->setText(QStringLiteral("Laufwerk:"));
-  Label8->setText(QStringLiteral("Arbeitsverzeichnis"));
-  GroupBox2->setTitle(QStringLiteral("Vorgeschlagener Dateiname"));
-  IncludeLName->setText(QStringLiteral("Enthält Nachname"));
-  IncludeFName->setText(QStringLiteral("Enthält Vorname"));
-  IncludeRef->setText(QStringLiteral("Enthält Referenz-Nr."));
-  IncludeDept->setText(QStringLiteral("Enthält Abteilung"));
-  IncludeDOB->setText(QStringLiteral("Enthält Geburtsdatum"));
-  IncludeDate->setText(QStringLiteral("Enthält Testdatum"));
-  IncludeTime->setText(QStringLiteral("Enthält Testzeit"));
-  GroupBox6->setTitle(QStringLiteral("Diagrammberechnung"));
-  ShowReversals->setText(QStringLiteral("Pegelverlauf anzeigen"));
-  ShowThresholds->setText(QStringLiteral("Hörschwellen anzeigen"));
-  MarkSuspicious->setText(QStringLiteral("Ungenaue Ergebnisse schraffieren"));
-  Reject1st->setText(QStringLiteral("Erste Umkehrung verwerfen"));
-  RealTimeCalc->setText(QStringLiteral("Audiogram in Echtzeit aktualisieren"));
-  GroupBox5->setTitle(QStringLiteral("Diagrammfarben"));
-  chkLoadCal->setText(QStringLiteral("Kalibrierungsdatei automatisch beim Start laden"));
-  Label24->setText(QStringLiteral("Keine Datei ausgewählt"));
-  btnChooseCal->setText(QStringLiteral("Datei auswählen"));
-  chkPrintCal->setText(QStringLiteral("Dateiname der Kalibrierung im Audiogramm drucken"));
+  Label9->setText(Tr("Laufwerk:"));
+  Label8->setText(Tr("Arbeitsverzeichnis"));
+  GroupBox2->setTitle(Tr("Vorgeschlagener Dateiname"));
+  IncludeLName->setText(Tr("Enthält Nachname"));
+  IncludeFName->setText(Tr("Enthält Vorname"));
+  IncludeRef->setText(Tr("Enthält Referenz-Nr."));
+  IncludeDept->setText(Tr("Enthält Abteilung"));
+  IncludeDOB->setText(Tr("Enthält Geburtsdatum"));
+  IncludeDate->setText(Tr("Enthält Testdatum"));
+  IncludeTime->setText(Tr("Enthält Testzeit"));
+  GroupBox6->setTitle(Tr("Diagrammberechnung"));
+  ShowReversals->setText(Tr("Pegelverlauf anzeigen"));
+  ShowThresholds->setText(Tr("Hörschwellen anzeigen"));
+  MarkSuspicious->setText(Tr("Ungenaue Ergebnisse schraffieren"));
+  Reject1st->setText(Tr("Erste Umkehrung verwerfen"));
+  RealTimeCalc->setText(Tr("Audiogram in Echtzeit aktualisieren"));
+  GroupBox5->setTitle(Tr("Diagrammfarben"));
+  chkLoadCal->setText(Tr("Kalibrierungsdatei automatisch beim Start laden"));
+  Label24->setText(Tr("Keine Datei ausgewählt"));
+  btnChooseCal->setText(Tr("Datei auswählen"));
+  chkPrintCal->setText(Tr("Dateiname der Kalibrierung im Audiogramm drucken"));
   for (const std::string& entry : ColourListEntries()) ColourList->addItem(Q(entry));
   WaveOutDevice->setToolTip(
-      QStringLiteral("BItte wählen Sie die Soundkarte aus, mit der Sie testen möchten"));
+      Tr("BItte wählen Sie die Soundkarte aus, mit der Sie testen möchten"));
   MixerDevice->setToolTip(QStringLiteral(
       "Jede Soundkarte hat entsprechende Lautstärkeregler. Bitte wählen Sie den zugehörigen aus."));
 }
@@ -556,7 +557,7 @@ void TfrmSettings::SyncControls() {
   ReverseEdit->setText(Q(s.ReverseEdit));
   WaveOutDevice->setCurrentIndex(s.WaveOutDevice < WaveOutDevice->count() ? s.WaveOutDevice : -1);
   MixerDevice->setCurrentIndex(s.MixerDevice < MixerDevice->count() ? s.MixerDevice : -1);
-  Label24->setText(Q(s.CalFilename));
+  Label24->setText(TrText(s.CalFilename));
   syncing_ = false;
   Check1000->setEnabled(!s.Retest);
   SetJoystickControlsVisible(ResponseIsJoystick(s));
@@ -757,7 +758,7 @@ void TfrmSettings::btnChooseCalClick() {
   if (!file || file->FileName.isEmpty()) return;
   SettingsRecord& s = main_.State().Settings;
   s.CalFilename = QFileInfo(file->FileName).absoluteFilePath().toStdString();
-  Label24->setText(Q(s.CalFilename));
+  Label24->setText(TrText(s.CalFilename));
   chkLoadCal->setChecked(true);
 }
 

@@ -1,3 +1,4 @@
+#include "app/translation.h"
 #include "app/splash.h"
 
 #include <QGuiApplication>
@@ -34,7 +35,7 @@ TSplash::TSplash(QWidget* parent)
   // White is the see-through colour: the window takes the shape of the picture.
   setMask(RegionOutsideColour(picture_, qRgb(255, 255, 255)));
 
-  label_ = new QLabel(QStringLiteral("Hörtest"), this);
+  label_ = new QLabel(Tr("Hörtest"), this);
   label_->setObjectName(QStringLiteral("lblTitle"));
   label_->setGeometry(310, 42, 160, 31);
   label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

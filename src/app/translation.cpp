@@ -33,6 +33,9 @@ const char* const Patterns[] = {
     QT_TRANSLATE_NOOP("Sonavel", "ja (%1)"),
     QT_TRANSLATE_NOOP("Sonavel", "nein (%1)"),
     QT_TRANSLATE_NOOP("Sonavel", "Änderung um 15 dB oder mehr: %1"),
+    QT_TRANSLATE_NOOP("Sonavel", "Kalibrierung per Gehör- %1"),
+    QT_TRANSLATE_NOOP("Sonavel", "Linkes Ohr %1 Hz"),
+    QT_TRANSLATE_NOOP("Sonavel", "Rechtes Ohr %1 Hz"),
 };
 
 // The core's whole texts that the translated windows show. Listed here so that the catalogue
@@ -54,6 +57,29 @@ const char* const Patterns[] = {
     QT_TRANSLATE_NOOP("Sonavel", "hochgradig"),
     QT_TRANSLATE_NOOP("Sonavel", "an Taubheit grenzend"),
     QT_TRANSLATE_NOOP("Sonavel", "vollständiger Hörverlust"),
+    QT_TRANSLATE_NOOP("Sonavel", "Ein"),
+    QT_TRANSLATE_NOOP("Sonavel", "Aus"),
+    QT_TRANSLATE_NOOP("Sonavel", "Abbrechen"),
+    QT_TRANSLATE_NOOP("Sonavel", "<- Zurück"),
+    QT_TRANSLATE_NOOP("Sonavel", "Kalibrierung abbrechen"),
+    QT_TRANSLATE_NOOP("Sonavel", "Zurück zur vorherigen Frequenz"),
+    QT_TRANSLATE_NOOP("Sonavel", "Keine Datei ausgewählt"),
+    QT_TRANSLATE_NOOP("Sonavel",
+                      "Geben Sie Ihre bekannte Hörschwelle im gelben Feld ein, starten Sie den Tongenerator und "
+                      "stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre Hörschwelle zwischen hörbar "
+                      "und unhörbar ein. Der Gain-Faktor sollte dabei so niedrig wie möglich sein, um den "
+                      "Rauschabstand zu verbessern."),
+    QT_TRANSLATE_NOOP("Sonavel",
+                      " Starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf "
+                      "Ihre Hörschwelle zwischen hörbar und unhörbar ein. Der Gain-Faktor sollte dabei so niedrig wie "
+                      "möglich sein, um den Rauschabstand zu verbessern."),
+    QT_TRANSLATE_NOOP("Sonavel",
+                      "Geben Sie Ihre bekannte Hörschwelle im gelben Feld ein, starten Sie den Tongenerator und "
+                      "stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre Hörschwelle zwischen hörbar "
+                      "und unhörbar ein."),
+    QT_TRANSLATE_NOOP("Sonavel",
+                      "Starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf "
+                      "Ihre Hörschwelle zwischen hörbar und unhörbar ein."),
 };
 
 struct CompiledPattern {
