@@ -7,10 +7,9 @@
 #include <QWidget>
 #include <string>
 
-namespace sonavel {
+#include "platform/qt/qt_text.h"
 
-// The program's texts are UTF-8.
-inline QString Q(const std::string& s) { return QString::fromStdString(s); }
+namespace sonavel {
 
 // Places a window in the middle of the screen's free area.
 inline void CentreOnScreen(QWidget& window) {

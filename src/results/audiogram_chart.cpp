@@ -183,8 +183,8 @@ void PaintThresholdSymbol(const ChartPainting& p, int32_t i, double cx, double y
 void PaintEarlierThresholds(const ChartPainting& p) {
   if (!p.s.ShowThresholds || !p.state.Comparison) return;
   const PatientFile& earlier = p.state.Comparison->Audiogram;
+  p.chart.SetPenColour(ColourComparison);
   for (int32_t i = 0; i < 2; ++i) {
-    p.chart.SetPenColour(ColourComparison);
     ForEachColumn([&p](int32_t r) { return IsThresholdColumn(p.a, r); }, [&](int32_t r, int32_t k) {
       if (!earlier.HasResult(i, r)) return;
       PaintThresholdSymbol(p, i, p.g.X(i) + (k - 0.5) * p.C, p.g.Y(earlier.Threshold[i][r]));

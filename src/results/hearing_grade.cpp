@@ -29,8 +29,6 @@ std::string Number(double value, int decimals, char decimalSeparator) {
   return text;
 }
 
-std::string Signed(int64_t change) { return (change > 0 ? "+" : "") + std::to_string(change); }
-
 std::string SignedNumber(double change, char decimalSeparator) {
   const std::string text = Number(change, 1, decimalSeparator);
   return (change > 0 && text != "0" ? "+" : "") + text;
@@ -159,6 +157,8 @@ AudiogramComparison Compare(const PatientFile& current, const PatientFile& earli
   return c;
 }
 
+std::string ChangeText(int64_t change) { return (change > 0 ? "+" : "") + std::to_string(change); }
+
 std::vector<std::string> ComparisonLines(const AudiogramComparison& c, const PatientFile& earlier,
                                          const FrequencyTableType& table, char decimalSeparator) {
   std::vector<std::string> lines;
@@ -169,7 +169,7 @@ std::vector<std::string> ComparisonLines(const AudiogramComparison& c, const Pat
     bool any = false;
     for (int32_t r = 0; r < MeasuredSlotCount; ++r) {
       if (!c.Change[e][r]) continue;
-      line += (any ? ", " : " ") + std::to_string(RecordSlotFrequency(table, r)) + " Hz " + Signed(*c.Change[e][r]);
+      line += (any ? ", " : " ") + std::to_string(RecordSlotFrequency(table, r)) + " Hz " + ChangeText(*c.Change[e][r]);
       any = true;
     }
     if (!any) line += " keine Frequenz in beiden Tests gemessen";
@@ -192,7 +192,7 @@ std::vector<std::string> ComparisonLines(const AudiogramComparison& c, const Pat
     for (size_t i = 0; i < c.Marked.size(); ++i) {
       const auto [e, r] = c.Marked[i];
       marked += (i > 0 ? "; " : " ") + std::to_string(RecordSlotFrequency(table, r)) + " Hz (" +
-                (e == LeftEar ? "L" : "R") + ") " + Signed(*c.Change[e][r]);
+                (e == LeftEar ? "L" : "R") + ") " + ChangeText(*c.Change[e][r]);
     }
     lines.push_back(marked);
   }

@@ -71,6 +71,9 @@ struct AudiogramComparison {
 
 AudiogramComparison Compare(const PatientFile& current, const PatientFile& earlier);
 
+// A change in dB as the comparison writes it: "+5" (worse), "0", "-3".
+std::string ChangeText(int64_t change);
+
 // The lines of the comparison for the results window and the report: the earlier test's date,
 // the threshold shift per ear and the marked frequencies.
 std::vector<std::string> ComparisonLines(const AudiogramComparison& comparison, const PatientFile& earlier,

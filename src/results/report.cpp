@@ -23,8 +23,6 @@ std::vector<ReportPoint> PointsOf(const PatientFile& a, int32_t ear, const Frequ
   return points;
 }
 
-std::string Signed(int32_t change) { return (change > 0 ? "+" : "") + std::to_string(change); }
-
 }  // namespace
 
 ReportContent BuildReport(const AppState& state, const CalibrationHeader& header, const RegionalFormat& regional,
@@ -77,7 +75,7 @@ ReportContent BuildReport(const AppState& state, const CalibrationHeader& header
       }
       any = true;
       row.Cells[e] = std::to_string(a.Threshold[e][slot]) + (InaccurateResult(a, e, slot, minReversals) ? "*" : "");
-      if (comparison && comparison->Change[e][slot]) row.Changes[e] = Signed(*comparison->Change[e][slot]);
+      if (comparison && comparison->Change[e][slot]) row.Changes[e] = ChangeText(*comparison->Change[e][slot]);
     }
     if (any) r.Table.push_back(row);
   }

@@ -64,7 +64,11 @@ TEST_F(ProgramOnNullSink, ANewTestPlaysEachToneOnTheTestedEarAtTheProceduresLeve
   ASSERT_TRUE(recorder.WaitFrames(recorder.Frames() + 22050, 10));
   const auto left = recorder.Channel(0), right = recorder.Channel(1);
   const std::vector<test::Burst> bursts = Bursts(left, right, from);
-  ASSERT_EQ(bursts.size(), p.Presentations.size()) << "a tone was lost, split or added";
+  std::string found;
+  for (const test::Burst& b : bursts)
+    found += "\n  ear " + std::to_string(b.channel) + ": frames " + std::to_string(b.begin - from) + " .. " +
+             std::to_string(b.end - from);
+  ASSERT_EQ(bursts.size(), p.Presentations.size()) << "a tone was lost, split or added; the tones recorded:" << found;
 
   const std::vector<int16_t>* channels[2] = {&left, &right};
   double previousLevel = 0;

@@ -131,6 +131,13 @@ void PulseWaveOut::OnWrite(pa_stream*, size_t nbytes, void* self) {
 }
 
 void PulseWaveOut::Fill(size_t nbytes) {
+  // A tone is handed over whole (up to WriteAheadSeconds) as soon as it is due: then it lies in
+  // the server's buffer and no late wake-up of this thread can put a gap into it. Silence goes
+  // in the pieces the server asks for.
+  if (playing_ && written_ < bufferEnd_ && !buffer_.empty()) {
+    const uint64_t ahead = static_cast<uint64_t>(WriteAheadSeconds * 44100) * frameBytes_;
+    nbytes = static_cast<size_t>(std::max<uint64_t>(nbytes, std::min(bufferEnd_ - written_, ahead)));
+  }
   nbytes -= nbytes % frameBytes_;
   if (nbytes == 0 || !stream_) return;
   chunk_.assign(nbytes, 0);
@@ -177,6 +184,8 @@ int32_t PulseWaveOut::Submit(std::vector<uint8_t>&& frames, uint32_t loops) {
   duration_ = static_cast<double>(bufferEnd_ - bufferStart_) / static_cast<double>(44100 * frameBytes_);
   submitted_ = std::chrono::steady_clock::now();
   playing_ = true;
+  // Right behind the silence already queued, without waiting for the server's next request.
+  Fill(0);
   return WaveOk;
 }
 

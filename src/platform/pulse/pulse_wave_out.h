@@ -35,6 +35,8 @@ class PulseWaveOut : public WaveOut {
 
   // The target latency the stream asks for.
   static constexpr uint32_t TargetLatencyUsec = 40000;
+  // How much of a tone goes to the server at once (a looped tone goes in pieces of this).
+  static constexpr uint32_t WriteAheadSeconds = 2;
 
   // Read at open: false plays a stream of 16 bits, as a device without float would take it
   // (for comparing the two).

@@ -13,6 +13,7 @@
 
 #include "core/error.h"
 #include "files/atomic_file.h"
+#include "platform/qt/qt_text.h"
 
 namespace sonavel {
 
@@ -23,8 +24,6 @@ constexpr int Resolution = 254;
 constexpr double PageWidth = 2100, Margin = 150, Width = PageWidth - 2 * Margin;
 
 const QColor RightColour(200, 0, 0), LeftColour(0, 60, 200), EarlierColour(150, 150, 150);
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QFont Font(double points, bool bold = false) {
   QFont f(QStringLiteral("DejaVu Sans"));
