@@ -1,4 +1,3 @@
-#include "app/translation.h"
 #include "app/about_window.h"
 
 #include <QLabel>
@@ -6,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/pictures.h"
+#include "app/translation.h"
 #include "app/version.h"
 #include "app/window_keys.h"
 

@@ -1,4 +1,3 @@
-#include "app/translation.h"
 #include "app/bio_cal_wizard.h"
 
 #include <QCloseEvent>
@@ -8,8 +7,9 @@
 #include <QLineEdit>
 #include <QScreen>
 
-#include "app/window_keys.h"
+#include "app/translation.h"
 #include "app/widget_helpers.h"
+#include "app/window_keys.h"
 
 namespace sonavel {
 
@@ -21,7 +21,6 @@ constexpr int LeftWidth = 300;
 constexpr int SliderHeight = 190;
 constexpr const char* NextHint = "Click here when you are satisfied with the mixer settings";
 constexpr const char* DirectionsHint = "Brief Instructions. For furter Information read your Manual.";
-
 
 QLabel* WhiteLabel(QWidget* parent, const char* name) {
   auto* l = new QLabel(parent);

@@ -1,4 +1,3 @@
-#include "app/translation.h"
 #include "app/compatibility_test_window.h"
 
 #include <QCloseEvent>
@@ -8,8 +7,9 @@
 #include <QRadioButton>
 #include <QScreen>
 
-#include "app/window_keys.h"
+#include "app/translation.h"
 #include "app/widget_helpers.h"
+#include "app/window_keys.h"
 
 namespace sonavel {
 
@@ -18,7 +18,6 @@ namespace {
 constexpr int WindowWidth = 730;
 constexpr int WindowHeight = 500;
 constexpr int SliderHeight = 200;
-
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, const QRect& where,
                   bool wrap = false) {

@@ -7,17 +7,17 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/hearing_test_window.h"
 #include "app/help_window.h"
 #include "app/translation.h"
-#include "app/hearing_test_window.h"
 #include "core/error.h"
+#include "model/settings.h"
 #include "platform/sim/sim_endpoint_volume.h"
 #include "platform/sim/sim_joystick.h"
 #include "platform/sim/sim_listener.h"
 #include "platform/sim/sim_mixer.h"
 #include "platform/sim/sim_wave_out.h"
 #include "platform/sim/simulation.h"
-#include "model/settings.h"
 
 namespace sonavel {
 
@@ -37,8 +37,8 @@ double Number(const std::string& option, const std::string& text) {
 
 std::array<double, 11> Thresholds(const std::string& option, const std::string& text) {
   std::array<double, 11> out{};
-  if (ReadThresholdList(text, [&option](const std::string& item) { return Number(option, item); }, out) !=
-      out.size())
+  if (ReadThresholdList(
+          text, [&option](const std::string& item) { return Number(option, item); }, out) != out.size())
     throw SonavelError("--demo: " + option + " erwartet 11 Hörschwellen, durch Kommas getrennt");
   return out;
 }

@@ -1,4 +1,3 @@
-#include "app/translation.h"
 #include "app/desktop_services.h"
 
 #include <QColorDialog>
@@ -11,8 +10,8 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include "app/translation.h"
 #include "app/widget_helpers.h"
-
 #include "platform/qt/qpainter_canvas.h"
 
 namespace sonavel {
@@ -42,8 +41,8 @@ std::optional<FileChoice> QtDesktopServices::ChooseFile(QWidget* parent, const F
 }
 
 std::optional<Colour> QtDesktopServices::ChooseColour(QWidget* parent, Colour start) {
-  const QColor c = QColorDialog::getColor(ResolveColour(start, parent ? parent->palette() : QPalette()), parent,
-                                          Tr("Farbe"));
+  const QColor c = QColorDialog::getColor(ResolveColour(start, parent ? parent->palette() : QPalette()),
+                                          parent, Tr("Farbe"));
   BackTo(parent);
   if (!c.isValid()) return std::nullopt;
   return ColourOfQColor(c);

@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "app/translation.h"
+#include "app/hearing_test_window.h"
 #include "app/main_window.h"
 #include "app/printing.h"
 #include "app/results_window.h"
-#include "app/hearing_test_window.h"
+#include "app/translation.h"
 #include "core/error.h"
 #include "platform/sim/sim_views.h"
 #include "results/audiogram_chart.h"

@@ -1,4 +1,3 @@
-#include "app/translation.h"
 #include "app/hearing_test_window.h"
 
 #include <QApplication>
@@ -11,11 +10,12 @@
 
 #include "app/desktop_font.h"
 #include "app/round_light.h"
-#include "app/window_keys.h"
+#include "app/translation.h"
 #include "app/widget_helpers.h"
-#include "hearingtest/response_button.h"
+#include "app/window_keys.h"
 #include "hearingtest/graph.h"
 #include "hearingtest/procedure.h"
+#include "hearingtest/response_button.h"
 #include "platform/qt/qpainter_canvas.h"
 
 namespace sonavel {

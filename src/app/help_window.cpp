@@ -1,7 +1,5 @@
 #include "app/help_window.h"
 
-#include "app/translation.h"
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +12,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include "app/translation.h"
 
 namespace sonavel {
 

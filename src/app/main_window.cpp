@@ -18,25 +18,25 @@
 #include <QStyleOptionGroupBox>
 
 #include "app/about_window.h"
-#include "app/translation.h"
 #include "app/calibration_windows.h"
 #include "app/desktop_font.h"
+#include "app/hearing_test_window.h"
 #include "app/help_window.h"
 #include "app/printing.h"
 #include "app/results_window.h"
 #include "app/screen_saver.h"
 #include "app/settings_dialog.h"
-#include "app/hearing_test_window.h"
+#include "app/translation.h"
 #include "app/version.h"
-#include "app/window_keys.h"
 #include "app/widget_helpers.h"
+#include "app/window_keys.h"
 #include "core/error.h"
 #include "files/file_naming.h"
 #include "platform/qt/qpainter_canvas.h"
 #include "platform/qt/report_pdf.h"
-#include "results/report.h"
 #include "results/analysis.h"
 #include "results/audiogram_chart.h"
+#include "results/report.h"
 
 namespace sonavel {
 
@@ -49,7 +49,6 @@ constexpr int ClientHeight = 603;
 constexpr int MinClientWidth = 710;
 constexpr int MinClientHeight = 541;
 constexpr int ThresholdRowHeight = 19;
-
 
 // The threshold row's top: 17 as laid out, or lower where the style draws the box's title above
 // its frame (the frame's top edge then runs two pixels under the title's foot), so that the row
@@ -547,7 +546,9 @@ void TfrmMain::AfterAudiogramChange() {
   UpdateMenus();
 }
 
-std::optional<FileChoice> TfrmMain::AskFile(const FileDialogRequest& r) { return desktop_->ChooseFile(this, r); }
+std::optional<FileChoice> TfrmMain::AskFile(const FileDialogRequest& r) {
+  return desktop_->ChooseFile(this, r);
+}
 
 void TfrmMain::New1Click() {
   if (!session_->NewAudiogram()) return;

@@ -1,4 +1,3 @@
-#include "app/translation.h"
 #include "app/qt_host.h"
 
 #include <QAbstractButton>
@@ -12,6 +11,8 @@
 #include <QPushButton>
 #include <QThread>
 
+#include "app/translation.h"
+
 namespace sonavel {
 
 RegionalFormat RegionalFormatFromSystem() {
@@ -21,10 +22,9 @@ RegionalFormat RegionalFormatFromSystem() {
   const QString decimal = locale.decimalPoint();
   const char decimalSeparator =
       decimal.size() == 1 && decimal[0].unicode() < 128 ? decimal[0].toLatin1() : ',';
-  return MakeRegionalFormat(locale.name().toStdString(),
-                            locale.dateFormat(QLocale::ShortFormat).toStdString(),
-                            LongTimePatternWithoutZone(locale.timeFormat(QLocale::LongFormat).toStdString()),
-                            decimalSeparator);
+  return MakeRegionalFormat(
+      locale.name().toStdString(), locale.dateFormat(QLocale::ShortFormat).toStdString(),
+      LongTimePatternWithoutZone(locale.timeFormat(QLocale::LongFormat).toStdString()), decimalSeparator);
 }
 
 QtHost::QtHost() { clock_.start(); }
@@ -88,10 +88,11 @@ void AddButtons(QMessageBox& box, uint32_t buttons) {
     QMessageBox::StandardButton button;
     const char* text;
   };
-  static const Entry entries[] = {{ButtonYes, QMessageBox::Yes, QT_TRANSLATE_NOOP("Sonavel", "&Ja")},
-                                  {ButtonNo, QMessageBox::No, QT_TRANSLATE_NOOP("Sonavel", "&Nein")},
-                                  {ButtonOk, QMessageBox::Ok, "OK"},
-                                  {ButtonCancel, QMessageBox::Cancel, QT_TRANSLATE_NOOP("Sonavel", "Abbrechen")}};
+  static const Entry entries[] = {
+      {ButtonYes, QMessageBox::Yes, QT_TRANSLATE_NOOP("Sonavel", "&Ja")},
+      {ButtonNo, QMessageBox::No, QT_TRANSLATE_NOOP("Sonavel", "&Nein")},
+      {ButtonOk, QMessageBox::Ok, "OK"},
+      {ButtonCancel, QMessageBox::Cancel, QT_TRANSLATE_NOOP("Sonavel", "Abbrechen")}};
   QAbstractButton* first = nullptr;
   for (const Entry& e : entries) {
     if ((buttons & e.flag) == 0) continue;

@@ -1,7 +1,6 @@
 #include "app/results_window.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -9,12 +8,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "app/desktop_font.h"
 #include "app/printing.h"
 #include "app/translation.h"
-#include "app/window_keys.h"
 #include "app/widget_helpers.h"
+#include "app/window_keys.h"
 #include "core/error.h"
 #include "platform/qt/qpainter_canvas.h"
 #include "results/analysis.h"
@@ -30,7 +30,6 @@ constexpr int ClientWidth = 503;
 constexpr int ClientHeight = 507;
 constexpr int StatisticsBoxHeight = 262;
 constexpr int ButtonTop = 466;
-
 
 class TableArea : public QWidget {
  public:
@@ -132,7 +131,9 @@ TfrmResults::TfrmResults(const ResultsWindowWiring& w, QWidget* parent)
   connect(OK, &QPushButton::clicked, this, &TfrmResults::OKClick);
   connect(PrintButton, &QPushButton::clicked, this, &TfrmResults::PrintButtonClick);
   connect(HelpButton1, &QPushButton::clicked, this, &TfrmResults::HelpButton1Click);
-  new WindowKeys(*this, OK, [this] { if (OK->isEnabled()) OKClick(); });
+  new WindowKeys(*this, OK, [this] {
+    if (OK->isEnabled()) OKClick();
+  });
   HelpKey(*this, [this] { HelpButton1Click(); });
 
   // FormCreate: the German texts.
@@ -165,12 +166,14 @@ void TfrmResults::FormActivate() {
   std::vector<std::string> lines = GradeLines(GradeOf(a), regional_.DecimalSeparator);
   if (state_.Comparison) {
     lines.emplace_back();
-    for (std::string& line : ComparisonLines(Compare(a, state_.Comparison->Audiogram), state_.Comparison->Audiogram,
-                                             state_.FrequencyTable, regional_.DecimalSeparator))
+    for (std::string& line :
+         ComparisonLines(Compare(a, state_.Comparison->Audiogram), state_.Comparison->Audiogram,
+                         state_.FrequencyTable, regional_.DecimalSeparator))
       lines.push_back(std::move(line));
   }
   QString text;
-  for (const std::string& line : lines) text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + TrText(line);
+  for (const std::string& line : lines)
+    text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + TrText(line);
   GradeText->setText(text);
   LayOutStatistics();
   Table->update();
@@ -232,9 +235,10 @@ void TfrmResults::PrintButtonClick() {
   const bool asked = !printing_.ReadyToPrint();
   if (asked && !printing_.AskPrinter(this)) return;
   if (const QString file = printing_.FileToReplace(); !asked && !file.isEmpty()) {
-    const std::string text = "Die Datei „" + file.toStdString() +
-                             "“ gibt es bereits. Soll der Ausdruck sie ersetzen?";
-    if (host_.MessageBox(text, "Drucken", MessageIcon::Confirmation, ButtonYes | ButtonNo) != ResultYes) return;
+    const std::string text =
+        "Die Datei „" + file.toStdString() + "“ gibt es bereits. Soll der Ausdruck sie ersetzen?";
+    if (host_.MessageBox(text, "Drucken", MessageIcon::Confirmation, ButtonYes | ButtonNo) != ResultYes)
+      return;
   }
   std::optional<Failure> failure;
   {

@@ -1,4 +1,3 @@
-#include "app/translation.h"
 #include "app/settings_dialog.h"
 
 #include <QCheckBox>
@@ -27,8 +26,9 @@
 
 #include "app/hearing_test_window.h"
 #include "app/main_window.h"
-#include "app/window_keys.h"
+#include "app/translation.h"
 #include "app/widget_helpers.h"
+#include "app/window_keys.h"
 #include "core/error.h"
 #include "platform/qt/qpainter_canvas.h"
 
@@ -41,7 +41,6 @@ constexpr int ClientHeight = 433;
 constexpr int ButtonTop = 388;
 // Room below each page's contents for the buttons that stand in front of the page area.
 constexpr int PageBottomMargin = ClientHeight - ButtonTop + 4;
-
 
 template <typename W>
 W* Named(W* w, const char* name) {
@@ -70,7 +69,8 @@ void PadButtons(QWidget* root) {
 
 // ---------------------------------------------------------------------------------------------
 
-TLight::TLight(QWidget* parent) : RoundLight(parent, Shape::FillsItsBox, ResolveColour(ColourRed, QPalette())) {
+TLight::TLight(QWidget* parent)
+    : RoundLight(parent, Shape::FillsItsBox, ResolveColour(ColourRed, QPalette())) {
   setFixedSize(25, 18);
 }
 
@@ -140,14 +140,14 @@ void TfrmSettings::BuildPages() {
   SettingsPages->setDocumentMode(false);
   auto page = [this](const char* name, const char* caption) {
     auto* w = Named(new QWidget, name);
-    SettingsPages->addTab(w, QString::fromUtf8(caption));
+    SettingsPages->addTab(w, Tr(caption));
     return w;
   };
-  TestProcedure = page("TestProcedure", "Testverfahren");
-  SoundCard = page("SoundCard", "Hardware");
-  FileHandling = page("FileHandling", "Dateien");
-  GraphSettings = page("GraphSettings", "Diagramm");
-  TabSheet1 = page("TabSheet1", "Calibration");
+  TestProcedure = page("TestProcedure", QT_TRANSLATE_NOOP("Sonavel", "Testverfahren"));
+  SoundCard = page("SoundCard", QT_TRANSLATE_NOOP("Sonavel", "Hardware"));
+  FileHandling = page("FileHandling", QT_TRANSLATE_NOOP("Sonavel", "Dateien"));
+  GraphSettings = page("GraphSettings", QT_TRANSLATE_NOOP("Sonavel", "Diagramm"));
+  TabSheet1 = page("TabSheet1", QT_TRANSLATE_NOOP("Sonavel", "Calibration"));
   BuildTestProcedure();
   BuildSoundCard();
   BuildFileHandling();
@@ -470,8 +470,7 @@ void TfrmSettings::SetGermanTexts() {
   btnChooseCal->setText(Tr("Datei auswählen"));
   chkPrintCal->setText(Tr("Dateiname der Kalibrierung im Audiogramm drucken"));
   for (const std::string& entry : ColourListEntries()) ColourList->addItem(Q(entry));
-  WaveOutDevice->setToolTip(
-      Tr("BItte wählen Sie die Soundkarte aus, mit der Sie testen möchten"));
+  WaveOutDevice->setToolTip(Tr("BItte wählen Sie die Soundkarte aus, mit der Sie testen möchten"));
   MixerDevice->setToolTip(QStringLiteral(
       "Jede Soundkarte hat entsprechende Lautstärkeregler. Bitte wählen Sie den zugehörigen aus."));
 }
@@ -638,7 +637,8 @@ void TfrmSettings::FormCreate() {
   FillDeviceLists();
   bool mixerGone = false;
   // A failed load still shows what it left in the record.
-  const std::optional<Failure> failure = FailureOf([&] { mixerGone = session_.LoadSettingsAtStart(*followUp_); });
+  const std::optional<Failure> failure =
+      FailureOf([&] { mixerGone = session_.LoadSettingsAtStart(*followUp_); });
   SyncControls();
   if (failure) session_.Report({failure->Text, MessageIcon::Error});
   if (mixerGone) ShowSettings(PageSoundCard);
@@ -724,7 +724,8 @@ void TfrmSettings::OKClick() {
   if (PauseTimeEdit->hasFocus()) FieldExit(BoundedField::PauseTimeEdit);
   if (TestTimeEdit->hasFocus()) FieldExit(BoundedField::TestTimeEdit);
   if (ReverseEdit->hasFocus()) FieldExit(BoundedField::ReverseEdit);
-  if (!session_.Attempt([&] { WriteRegistry(session_.Keys, main_.State().Settings); }, MessageIcon::Error)) return;
+  if (!session_.Attempt([&] { WriteRegistry(session_.Keys, main_.State().Settings); }, MessageIcon::Error))
+    return;
   main_.RepaintAudiogram();
   close();
 }
@@ -752,9 +753,13 @@ void TfrmSettings::ChangeClick() {
 }
 
 void TfrmSettings::btnChooseCalClick() {
-  const std::optional<FileChoice> file = main_.Desktop().ChooseFile(
-      this, {false, QStringLiteral("Open Calibration Data File"), {QStringLiteral("Calibration Data (*.cal)")},
-             main_.WorkingDirectory(), QString(), QStringLiteral("cal")});
+  const std::optional<FileChoice> file =
+      main_.Desktop().ChooseFile(this, {false,
+                                        QStringLiteral("Open Calibration Data File"),
+                                        {QStringLiteral("Calibration Data (*.cal)")},
+                                        main_.WorkingDirectory(),
+                                        QString(),
+                                        QStringLiteral("cal")});
   if (!file || file->FileName.isEmpty()) return;
   SettingsRecord& s = main_.State().Settings;
   s.CalFilename = QFileInfo(file->FileName).absoluteFilePath().toStdString();
@@ -764,8 +769,8 @@ void TfrmSettings::btnChooseCalClick() {
 
 void TfrmSettings::StartTool(SettingsTool tool) {
   DesktopServices& desktop = main_.Desktop();
-  const std::optional<DesktopTool> found =
-      FindDesktopTool(tool, [&desktop](const std::string& program) { return desktop.ToolInstalled(program); });
+  const std::optional<DesktopTool> found = FindDesktopTool(
+      tool, [&desktop](const std::string& program) { return desktop.ToolInstalled(program); });
   if (!found) {
     session_.HostRef.MessageBox(MissingToolText(tool), "", MessageIcon::Information, ButtonOk);
     return;

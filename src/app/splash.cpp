@@ -1,4 +1,3 @@
-#include "app/translation.h"
 #include "app/splash.h"
 
 #include <QGuiApplication>
@@ -8,6 +7,7 @@
 #include <QScreen>
 
 #include "app/pictures.h"
+#include "app/translation.h"
 
 namespace sonavel {
 

@@ -20,8 +20,9 @@ InterfaceLanguage current = InterfaceLanguage::German;
 const char* const Patterns[] = {
     QT_TRANSLATE_NOOP("Sonavel", "Hörkategorie: %1"),
     QT_TRANSLATE_NOOP("Sonavel", "Testwiederholung emfohlen für die Frequenzen: %1"),
-    QT_TRANSLATE_NOOP("Sonavel",
-                      "Die Hörschwelle der Wiederholungsmessung bei 1kHz weicht von der ersten Messung um %1dB ab."),
+    QT_TRANSLATE_NOOP(
+        "Sonavel",
+        "Die Hörschwelle der Wiederholungsmessung bei 1kHz weicht von der ersten Messung um %1dB ab."),
     QT_TRANSLATE_NOOP("Sonavel", "Testdatum: %1 Uhrzeit: %2."),
     QT_TRANSLATE_NOOP("Sonavel", "PTA4 (0,5/1/2/4 kHz): rechts %1, links %2"),
     QT_TRANSLATE_NOOP("Sonavel", "%1 dB HL"),
@@ -29,7 +30,8 @@ const char* const Patterns[] = {
     QT_TRANSLATE_NOOP("Sonavel", "Vergleich mit dem Test vom %1 (Änderung in dB, + = schlechter):"),
     QT_TRANSLATE_NOOP("Sonavel", "Rechts: %1"),
     QT_TRANSLATE_NOOP("Sonavel", "Links: %1"),
-    QT_TRANSLATE_NOOP("Sonavel", "Standard-Schwellenverschiebung (Mittel 2/3/4 kHz ab +10 dB): rechts %1, links %2"),
+    QT_TRANSLATE_NOOP("Sonavel",
+                      "Standard-Schwellenverschiebung (Mittel 2/3/4 kHz ab +10 dB): rechts %1, links %2"),
     QT_TRANSLATE_NOOP("Sonavel", "ja (%1)"),
     QT_TRANSLATE_NOOP("Sonavel", "nein (%1)"),
     QT_TRANSLATE_NOOP("Sonavel", "Änderung um 15 dB oder mehr: %1"),
@@ -64,22 +66,26 @@ const char* const Patterns[] = {
     QT_TRANSLATE_NOOP("Sonavel", "Kalibrierung abbrechen"),
     QT_TRANSLATE_NOOP("Sonavel", "Zurück zur vorherigen Frequenz"),
     QT_TRANSLATE_NOOP("Sonavel", "Keine Datei ausgewählt"),
-    QT_TRANSLATE_NOOP("Sonavel",
-                      "Geben Sie Ihre bekannte Hörschwelle im gelben Feld ein, starten Sie den Tongenerator und "
-                      "stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre Hörschwelle zwischen hörbar "
-                      "und unhörbar ein. Der Gain-Faktor sollte dabei so niedrig wie möglich sein, um den "
-                      "Rauschabstand zu verbessern."),
-    QT_TRANSLATE_NOOP("Sonavel",
-                      " Starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf "
-                      "Ihre Hörschwelle zwischen hörbar und unhörbar ein. Der Gain-Faktor sollte dabei so niedrig wie "
-                      "möglich sein, um den Rauschabstand zu verbessern."),
-    QT_TRANSLATE_NOOP("Sonavel",
-                      "Geben Sie Ihre bekannte Hörschwelle im gelben Feld ein, starten Sie den Tongenerator und "
-                      "stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre Hörschwelle zwischen hörbar "
-                      "und unhörbar ein."),
-    QT_TRANSLATE_NOOP("Sonavel",
-                      "Starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf "
-                      "Ihre Hörschwelle zwischen hörbar und unhörbar ein."),
+    QT_TRANSLATE_NOOP(
+        "Sonavel",
+        "Geben Sie Ihre bekannte Hörschwelle im gelben Feld ein, starten Sie den Tongenerator und "
+        "stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre Hörschwelle zwischen hörbar "
+        "und unhörbar ein. Der Gain-Faktor sollte dabei so niedrig wie möglich sein, um den "
+        "Rauschabstand zu verbessern."),
+    QT_TRANSLATE_NOOP(
+        "Sonavel",
+        " Starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf "
+        "Ihre Hörschwelle zwischen hörbar und unhörbar ein. Der Gain-Faktor sollte dabei so niedrig wie "
+        "möglich sein, um den Rauschabstand zu verbessern."),
+    QT_TRANSLATE_NOOP(
+        "Sonavel",
+        "Geben Sie Ihre bekannte Hörschwelle im gelben Feld ein, starten Sie den Tongenerator und "
+        "stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre Hörschwelle zwischen hörbar "
+        "und unhörbar ein."),
+    QT_TRANSLATE_NOOP(
+        "Sonavel",
+        "Starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf "
+        "Ihre Hörschwelle zwischen hörbar und unhörbar ein."),
 };
 
 struct CompiledPattern {
@@ -113,12 +119,14 @@ InterfaceLanguage ChosenInterfaceLanguage() {
 
 bool InstallInterfaceLanguage(QCoreApplication& app, InterfaceLanguage language) {
   current = InterfaceLanguage::German;
-  const QLocale locale = language == InterfaceLanguage::English ? QLocale(QLocale::English, QLocale::UnitedKingdom)
-                                                                : QLocale(QLocale::German, QLocale::Germany);
+  const QLocale locale = language == InterfaceLanguage::English
+                             ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                             : QLocale(QLocale::German, QLocale::Germany);
   // Qt's own dialogs (open and save, printer) in the same language.
   static std::unique_ptr<QTranslator> qt;
   qt = std::make_unique<QTranslator>();
-  if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+  if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     app.installTranslator(qt.get());
   if (language == InterfaceLanguage::German) return true;
   static std::unique_ptr<QTranslator> own;
