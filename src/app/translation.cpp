@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTranslator>
-#include <cstdlib>
 #include <memory>
 
 namespace sonavel {
@@ -111,10 +110,17 @@ const std::vector<CompiledPattern>& CompiledPatterns() {
 
 }  // namespace
 
+InterfaceLanguage LanguageOfUi(const QStringList& uiLanguages) {
+  if (!uiLanguages.isEmpty() && uiLanguages.front().startsWith(QStringLiteral("de"), Qt::CaseInsensitive))
+    return InterfaceLanguage::German;
+  return InterfaceLanguage::English;
+}
+
 InterfaceLanguage ChosenInterfaceLanguage() {
-  const char* forced = std::getenv("SONAVEL_LANGUAGE");
-  if (forced && std::string(forced) == "en") return InterfaceLanguage::English;
-  return InterfaceLanguage::German;
+  const QByteArray forced = qgetenv("SONAVEL_LANGUAGE");
+  if (forced == "de") return InterfaceLanguage::German;
+  if (forced == "en") return InterfaceLanguage::English;
+  return LanguageOfUi(QLocale::system().uiLanguages());
 }
 
 bool InstallInterfaceLanguage(QCoreApplication& app, InterfaceLanguage language) {

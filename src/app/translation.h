@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <string>
 
 class QCoreApplication;
@@ -13,9 +14,10 @@ namespace sonavel {
 
 enum class InterfaceLanguage { German, English };
 
-// SONAVEL_LANGUAGE=de or en; otherwise German. (The catalogue does not cover every window yet;
-// the choice by the desktop's interface languages comes once it does.)
+// SONAVEL_LANGUAGE=de or en forces one; otherwise German when the desktop's first interface
+// language is German (de, de-AT, de-CH, ...), English for every other one, the C locale included.
 InterfaceLanguage ChosenInterfaceLanguage();
+InterfaceLanguage LanguageOfUi(const QStringList& uiLanguages);
 
 // Loads the catalogue of the language (German needs none) and Qt's own texts in it. False when
 // the English catalogue is missing from the program; the windows then stay German.

@@ -89,8 +89,11 @@ class Desktop:
         env["XDG_RUNTIME_DIR"] = os.path.join(self.work, "runtime")
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
         env.pop("SESSION_MANAGER", None)
+        # A German desktop: the program chooses its German interface by itself.
         env["LANG"] = "de_DE.UTF-8"
         env["LC_ALL"] = ""
+        env.pop("LANGUAGE", None)
+        env.pop("SONAVEL_LANGUAGE", None)
         env.pop("QT_QPA_PLATFORM", None)
 
         # The display: Xvfb tells its number once it listens.

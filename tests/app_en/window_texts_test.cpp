@@ -1,0 +1,330 @@
+// Every window of the program with the English interface, walked widget by widget: no text a
+// user can see is still German. A text is German when it is a source of the catalogue whose
+// English differs (a text that missed its translation), or when it has German letters or words
+// (a text that never reached the catalogue).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QXmlStreamReader>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/about_window.h"
+#include "app/bio_cal_wizard.h"
+#include "app/calibration_windows.h"
+#include "app/compatibility_test_window.h"
+#include "app/help_window.h"
+#include "app/hearing_test_window.h"
+#include "app/main_window.h"
+#include "app/results_window.h"
+#include "app/settings_dialog.h"
+#include "app/splash.h"
+#include "app/translation.h"
+#include "app_test_support.h"
+#include "test_run_rig.h"
+
+namespace sonavel::apptest {
+namespace {
+
+// The catalogue as the program was built with it: German source -> English.
+const std::map<QString, QString>& Catalogue() {
+  static const std::map<QString, QString> catalogue = [] {
+    std::map<QString, QString> out;
+    QFile file(QStringLiteral(SONAVEL_SOURCE_DIR "/translations/sonavel_en.ts"));
+    if (!file.open(QIODevice::ReadOnly)) return out;
+    QXmlStreamReader xml(&file);
+    QString source;
+    while (!xml.atEnd()) {
+      xml.readNext();
+      if (!xml.isStartElement()) continue;
+      if (xml.name() == QStringLiteral("source")) source = xml.readElementText();
+      if (xml.name() == QStringLiteral("translation")) out[source] = xml.readElementText();
+    }
+    return out;
+  }();
+  return catalogue;
+}
+
+// Words that are German and not English, as they come in the program's texts.
+const std::set<QString>& GermanWords() {
+  static const std::set<QString> words = {
+      "der",     "das",      "und",    "oder",   "nicht",  "ist",     "sind",    "sie",    "ein",
+      "eine",    "einen",    "einer",  "mit",    "von",    "auf",     "bei",     "zu",     "den",
+      "dem",     "des",      "im",     "wird",   "werden", "kann",    "keine",   "kein",   "bitte",
+      "wenn",    "noch",     "nur",    "auch",   "aber",   "sich",    "hier",    "wie",    "aus",
+      "ohr",     "datei",    "test",   "wählen", "nach",   "ihre",    "ihr",     "diese",  "dieser",
+      "zum",     "zur",      "beim",   "vom",    "neue",   "neuer",   "neuen",   "hilfe",  "ende",
+      "links",   "rechts",   "linkes", "rechtes", "jahre", "ja",      "nein",    "drucken", "speichern",
+      "öffnen",  "schließen", "einstellungen", "kalibrierung", "hörtest", "hörschwelle", "frequenz",
+      "lautstärke", "soundkarte", "ergebnisse", "über",  "abbrechen", "zurück", "weiter", "fertig",
+  };
+  return words;
+}
+
+// Why `text` is German, or empty when it is not.
+QString GermanIn(const QString& text) {
+  const auto& catalogue = Catalogue();
+  if (const auto it = catalogue.find(text); it != catalogue.end() && it->second != text)
+    return QStringLiteral("a catalogue text without its English: ") + it->second;
+  static const QRegularExpression letters(QStringLiteral("[äöüÄÖÜß]"));
+  if (letters.match(text).hasMatch()) return QStringLiteral("German letters");
+  static const QRegularExpression word(QStringLiteral("[A-Za-zÄÖÜäöüß]+"));
+  for (auto m = word.globalMatch(text); m.hasNext();) {
+    const QString w = m.next().captured().toLower();
+    // "Test" is English too, but never alone as a German word in these windows.
+    if (w != QStringLiteral("test") && GermanWords().count(w)) return QStringLiteral("the German word ") + w;
+  }
+  return {};
+}
+
+struct Shown {
+  QString where;
+  QString text;
+};
+
+void Add(std::vector<Shown>& out, const QObject* o, const char* what, const QString& text) {
+  QString plain = text;
+  plain.remove(QLatin1Char('&'));
+  if (plain.trimmed().isEmpty()) return;
+  out.push_back({o->objectName() + QStringLiteral(" (") + QString::fromUtf8(o->metaObject()->className()) +
+                     QStringLiteral(") ") + QString::fromUtf8(what),
+                 plain});
+}
+
+void AddMenu(std::vector<Shown>& out, const QMenu* menu) {
+  Add(out, menu, "title", menu->title());
+  for (const QAction* a : menu->actions()) {
+    Add(out, a, "action", a->text());
+    Add(out, a, "action tip", a->toolTip() == a->text() ? QString() : a->toolTip());
+    if (a->menu()) AddMenu(out, a->menu());
+  }
+}
+
+// The texts of a window and of every widget in it, shown or not yet shown. Line edits hold what a
+// user typed or a file gave (data); only their placeholders are the program's.
+std::vector<Shown> TextsOf(const QWidget& window) {
+  std::vector<Shown> out;
+  QList<const QWidget*> widgets{&window};
+  for (const QWidget* w : window.findChildren<const QWidget*>()) widgets.push_back(w);
+  for (const QWidget* w : widgets) {
+    if (w->isWindow()) Add(out, w, "title", w->windowTitle());
+    Add(out, w, "tooltip", w->toolTip());
+    Add(out, w, "status tip", w->statusTip());
+    Add(out, w, "what's this", w->whatsThis());
+    if (auto* l = qobject_cast<const QLabel*>(w)) Add(out, l, "text", l->text());
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) Add(out, b, "text", b->text());
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) Add(out, g, "title", g->title());
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) Add(out, e, "placeholder", e->placeholderText());
+    if (auto* t = qobject_cast<const QTabWidget*>(w))
+      for (int i = 0; i < t->count(); ++i) Add(out, t, "tab", t->tabText(i));
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+      for (int i = 0; i < c->count(); ++i) Add(out, c, "item", c->itemText(i));
+    if (auto* list = qobject_cast<const QListWidget*>(w))
+      for (int i = 0; i < list->count(); ++i) Add(out, list, "item", list->item(i)->text());
+    if (auto* browser = qobject_cast<const QTextBrowser*>(w))
+      for (const QString& line : browser->toPlainText().split(QLatin1Char('\n'))) Add(out, browser, "page", line);
+    if (auto* bar = qobject_cast<const QMenuBar*>(w))
+      for (const QAction* a : bar->actions())
+        if (a->menu()) AddMenu(out, a->menu());
+    if (auto* menu = qobject_cast<const QMenu*>(w)) AddMenu(out, menu);
+  }
+  return out;
+}
+
+// Each German text once, with where it was seen, for one failure message per window.
+std::string GermanTexts(const QWidget& window, const std::set<QString>& data = {}) {
+  std::string found;
+  std::set<QString> seen;
+  for (const Shown& s : TextsOf(window)) {
+    if (data.count(s.text) || !seen.insert(s.text).second) continue;
+    const QString why = GermanIn(s.text);
+    if (!why.isEmpty()) found += "\n  " + s.where.toStdString() + ": \"" + s.text.toStdString() + "\" (" + why.toStdString() + ")";
+  }
+  return found;
+}
+
+// The single-line labels and the buttons of a window whose English text is wider than their place.
+std::string CutTexts(const QWidget& window) {
+  std::string found;
+  for (const QWidget* w : window.findChildren<const QWidget*>()) {
+    if (!w->isVisibleTo(&window)) continue;
+    int need = 0, room = 0;
+    QString text;
+    if (auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap() && !l->text().isEmpty() && l->pixmap().isNull()) {
+      text = l->text();
+      if (Qt::mightBeRichText(text)) continue;
+      for (const QString& line : text.split(QLatin1Char('\n')))
+        need = std::max(need, l->fontMetrics().horizontalAdvance(QString(line).remove(QLatin1Char('&'))));
+      room = l->contentsRect().width();
+    } else if (auto* b = qobject_cast<const QAbstractButton*>(w); b && !b->text().isEmpty()) {
+      text = b->text();
+      need = b->sizeHint().width() - (b->icon().isNull() ? 0 : b->iconSize().width());
+      room = b->width();
+    } else {
+      continue;
+    }
+    if (need > room)
+      found += "\n  " + w->objectName().toStdString() + ": \"" + text.toStdString() + "\" needs " +
+               std::to_string(need) + " px, has " + std::to_string(room);
+  }
+  return found;
+}
+
+std::string GermanMessages(const SimHost& host) {
+  std::string found;
+  for (const auto& m : host.Messages) {
+    for (const std::string& text : {m.text, m.caption}) {
+      const QString shown = TrText(text);
+      const QString why = GermanIn(shown);
+      if (!why.isEmpty()) found += "\n  \"" + shown.toStdString() + "\" (" + why.toStdString() + ")";
+    }
+  }
+  return found;
+}
+
+TEST(EnglishInterface, TheCatalogueIsLoadedAndComplete) {
+  ASSERT_EQ(CurrentInterfaceLanguage(), InterfaceLanguage::English);
+  ASSERT_FALSE(Catalogue().empty());
+  std::string missing;
+  for (const auto& [source, english] : Catalogue())
+    if (english.isEmpty()) missing += "\n  " + source.toStdString();
+  EXPECT_TRUE(missing.empty()) << "texts without English:" << missing;
+  EXPECT_EQ(Tr("Einstellungen"), Catalogue().at("Einstellungen"));
+}
+
+TEST(EnglishInterface, TheMainWindowItsMenusAndTheResultsWindow) {
+  TestRunRig r;
+  TfrmMain& w = r.Window();
+  w.FormCreate({Fixture("aud/full.aud")});
+  w.UpdateMenus();
+  // The fixture's person and the simulated card are data.
+  const std::set<QString> data = {QString::fromStdString(r.State().Personal.FirstName),
+                                  QString::fromStdString(r.State().Personal.LastName)};
+  EXPECT_EQ(GermanTexts(w, data), "");
+  EXPECT_EQ(CutTexts(w), "");
+  w.ViewResults1Click();
+  EXPECT_EQ(GermanTexts(w.ResultsWindow()), "");
+  EXPECT_EQ(CutTexts(w.ResultsWindow()), "");
+  w.ResultsWindow().close();
+  w.About1Click();
+  EXPECT_EQ(GermanTexts(w.AboutWindow()), "");
+  w.AboutWindow().close();
+  EXPECT_EQ(GermanMessages(r.rig.host), "");
+}
+
+TEST(EnglishInterface, TheMainWindowWithoutASoundCard) {
+  MainWindowRig rig(false);
+  rig.window->FormCreate({});
+  rig.window->show();
+  EXPECT_EQ(GermanTexts(*rig.window), "");
+  EXPECT_EQ(GermanMessages(rig.host), "");
+}
+
+TEST(EnglishInterface, TheSettingsWindowsPages) {
+  MainWindowRig rig;
+  rig.window->FormCreate({});
+  rig.window->show();
+  rig.window->Options1->trigger();
+  TfrmSettings& settings = rig.window->SettingsWindow();
+  ASSERT_TRUE(settings.isVisible());
+  EXPECT_EQ(GermanTexts(settings, {QStringLiteral("Sonavel Simulated Output")}), "");
+  for (int page = 0; page < settings.SettingsPages->count(); ++page) {
+    settings.SettingsPages->setCurrentIndex(page);
+    EXPECT_EQ(CutTexts(settings), "") << "page " << page;
+  }
+  settings.close();
+  EXPECT_EQ(GermanMessages(rig.host), "");
+}
+
+TEST(EnglishInterface, TheTestWindowDuringARun) {
+  TestRunRig r;
+  std::string during;
+  r.DuringPresentation(3, 0.1, [&] {
+    during = GermanTexts(r.Test()) + CutTexts(r.Test());
+    RequestAbort(r.State());
+  });
+  r.Window().NewTest1Click();
+  EXPECT_FALSE(during.empty() && r.Presentations() < 3) << "the run never reached its third tone";
+  EXPECT_EQ(during, "");
+  EXPECT_EQ(GermanMessages(r.rig.host), "");
+}
+
+TEST(EnglishInterface, TheCalibrationWindowsOnEveryPage) {
+  MainWindowRig rig(true, FullScaleMixerFixture);
+  TfrmMain& w = *rig.window;
+  w.FormCreate({});
+  w.GetSession().OpenMixerDevice(0);
+  w.show();
+  const std::set<QString> card = {QStringLiteral("Sonavel Simulated Output")};
+
+  w.TestCompatibility1->trigger();
+  TfrmCompatibilityTest& compat = w.Calibration().CompatibilityTest();
+  ASSERT_TRUE(compat.isVisible());
+  EXPECT_EQ(GermanTexts(compat, card), "");
+  EXPECT_EQ(CutTexts(compat), "");
+  compat.OnButton->click();
+  EXPECT_EQ(GermanTexts(compat, card), "") << "with the tone on";
+  compat.btnClose->click();
+
+  rig.host.QueueAnswer(ResultNo);  // no compatibility test first
+  rig.host.QueueAnswer(ResultNo);  // no reference audiogram
+  w.EarCalibration1->trigger();
+  TfrmBioCal& wizard = w.Calibration().BioCal();
+  ASSERT_TRUE(wizard.isVisible());
+  for (int page = 0; page < 22 && wizard.isVisible(); ++page) {
+    SCOPED_TRACE(page);
+    EXPECT_EQ(GermanTexts(wizard, card), "");
+    EXPECT_EQ(CutTexts(wizard), "");
+    wizard.OnButton->click();
+    EXPECT_EQ(GermanTexts(wizard, card), "") << "with the tone on";
+    wizard.Next->click();
+  }
+  TfrmCalibrationInfo& info = w.Calibration().CalibrationInfo();
+  ASSERT_TRUE(info.isVisible());
+  EXPECT_EQ(GermanTexts(info, card), "");
+  EXPECT_EQ(CutTexts(info), "");
+  info.close();
+  EXPECT_EQ(GermanMessages(rig.host), "");
+}
+
+TEST(EnglishInterface, TheHelpPagesAndTheSplash) {
+  MainWindowRig rig;
+  rig.window->FormCreate({});
+  THelpWindow& help = rig.window->HelpWindow();
+  for (int32_t topic : {1, 5, 6, 7, 9, 10, 11, 14, 21, 23, 24, 26}) {
+    SCOPED_TRACE(topic);
+    help.ShowContext(topic);
+    EXPECT_EQ(GermanTexts(help), "");
+  }
+  TSplash splash;
+  EXPECT_EQ(GermanTexts(splash), "");
+}
+
+TEST(EnglishInterface, TheLanguageFollowsTheDesktopsFirstInterfaceLanguage) {
+  struct Case {
+    QStringList ui;
+    InterfaceLanguage expected;
+  } cases[] = {
+      {{"de-DE", "en-GB"}, InterfaceLanguage::German}, {{"de-CH"}, InterfaceLanguage::German},
+      {{"de"}, InterfaceLanguage::German},             {{"en-GB", "de-DE"}, InterfaceLanguage::English},
+      {{"fr-FR"}, InterfaceLanguage::English},         {{"C"}, InterfaceLanguage::English},
+      {{}, InterfaceLanguage::English},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LanguageOfUi(c.ui), c.expected) << c.ui.join(',').toStdString();
+}
+
+}  // namespace
+}  // namespace sonavel::apptest
