@@ -36,12 +36,40 @@
       <translation>Next -&gt;</translation>
     </message>
     <message>
+      <source>Frequenz</source>
+      <translation>Frequency</translation>
+    </message>
+    <message>
+      <source>Tonpegel, relativ zum Maximalpegel</source>
+      <translation>Tone level, relative to the maximum level</translation>
+    </message>
+    <message>
+      <source>Testton auf Hörschwellenpegel abspielen</source>
+      <translation>Play the test tone at threshold level</translation>
+    </message>
+    <message>
+      <source>Gewählter Kanal</source>
+      <translation>Chosen channel</translation>
+    </message>
+    <message>
       <source>Linkes Ohr</source>
       <translation>Left ear</translation>
     </message>
     <message>
       <source>Rechtes Ohr</source>
       <translation>Right ear</translation>
+    </message>
+    <message>
+      <source>Der Ton sollte nur aus dem gewählten Kanal kommen.</source>
+      <translation>The tone should come from the chosen channel only.</translation>
+    </message>
+    <message>
+      <source>Geben Sie Werte von 0 bis -60 in das gelbe Feld ein, um Soundkarte und Kopfhörer zu testen. Selbst bei -60dB sollten alle Frequenzen in einem ruhigen Raum noch hörbar sein.</source>
+      <translation>Enter values from 0 to -60 in the yellow field to test the sound card and headphones. Even at -60 dB every frequency should still be audible in a quiet room.</translation>
+    </message>
+    <message>
+      <source>Aktive Soundkarte: </source>
+      <translation>Active sound card: </translation>
     </message>
     <message>
       <source>Schließen</source>
@@ -201,7 +229,7 @@
     </message>
     <message>
       <source>Abteilung:</source>
-      <translation>Department:</translation>
+      <translation>Dept.:</translation>
     </message>
     <message>
       <source>Referenznummer:</source>
@@ -214,6 +242,10 @@
     <message>
       <source>Bemerkung:</source>
       <translation>Comment:</translation>
+    </message>
+    <message>
+      <source>Keine Audiokarte gefunden! Test und Kalibrierung nicht verfügbar</source>
+      <translation>No sound card found! Test and calibration are not available</translation>
     </message>
     <message>
       <source>Audiogramme (*.aud *.AUD *.Aud)</source>
@@ -278,6 +310,30 @@
     <message>
       <source>Rechts</source>
       <translation>Right</translation>
+    </message>
+    <message>
+      <source>Testverfahren</source>
+      <translation>Test Procedure</translation>
+    </message>
+    <message>
+      <source>Hardware</source>
+      <translation>Hardware</translation>
+    </message>
+    <message>
+      <source>Dateien</source>
+      <translation>Files</translation>
+    </message>
+    <message>
+      <source>Diagramm</source>
+      <translation>Chart</translation>
+    </message>
+    <message>
+      <source>Calibration</source>
+      <translation>Calibration</translation>
+    </message>
+    <message>
+      <source>Bildschirmschoner unterdrücken</source>
+      <translation>Suppress the screen saver</translation>
     </message>
     <message>
       <source>Testfrequenzen</source>
@@ -362,6 +418,10 @@
     <message>
       <source>Windows Joystick-Optionen</source>
       <translation>Joystick settings</translation>
+    </message>
+    <message>
+      <source>Testen Sie hier den Reaktionstaster (Joystick) hier. Falls der rote Punkt unkontrolliert an und aus geht oder permanent rot ist, funktioniert Ihr Gerät wahrscheinlich nicht.</source>
+      <translation>Test the response button (joystick) here. If the red dot goes on and off by itself or stays red, your device is probably not working.</translation>
     </message>
     <message>
       <source>Laufwerk:</source>
@@ -450,6 +510,10 @@
     <message>
       <source>BItte wählen Sie die Soundkarte aus, mit der Sie testen möchten</source>
       <translation>Please choose the sound card you want to test with</translation>
+    </message>
+    <message>
+      <source>Jede Soundkarte hat entsprechende Lautstärkeregler. Bitte wählen Sie den zugehörigen aus.</source>
+      <translation>Every sound card has its own volume controls. Please choose the mixer that belongs to it.</translation>
     </message>
     <message>
       <source>Hörkategorie: %1</source>

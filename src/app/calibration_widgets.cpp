@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/translation.h"
+
 namespace sonavel {
 
 namespace {
@@ -52,7 +54,7 @@ void VolumeColumn::Show(const SliderView& view) {
   updating_ = false;
   Value->setText(QString::fromStdString(view.Label));
   // Why the slider does nothing on this card, where the user looks for it.
-  Slider->setToolTip(view.Notice.empty() ? hint_ : hint_ + "\n" + QString::fromStdString(view.Notice));
+  Slider->setToolTip(view.Notice.empty() ? hint_ : hint_ + "\n" + TrText(view.Notice));
 }
 
 void VolumeColumn::SetVisible(bool visible) {
@@ -87,8 +89,7 @@ void VolumeSliders::AddGain(QWidget* gainParent, int gainX, int gainY) {
 QString SliderNotices(std::initializer_list<const SliderView*> sliders) {
   QStringList lines;
   for (const SliderView* s : sliders) {
-    if (s->Visible && !s->Notice.empty() && !lines.contains(QString::fromStdString(s->Notice)))
-      lines << QString::fromStdString(s->Notice);
+    if (s->Visible && !s->Notice.empty() && !lines.contains(TrText(s->Notice))) lines << TrText(s->Notice);
   }
   return lines.join('\n');
 }

@@ -181,9 +181,9 @@ void TfrmTest::Show() {
 
 void TfrmTest::Hide() { hide(); }
 
-void TfrmTest::SetTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+void TfrmTest::SetTitle(const std::string& title) { setWindowTitle(TrText(title)); }
 
-void TfrmTest::SetNextCaption(const std::string& caption) { Next->setText(QString::fromStdString(caption)); }
+void TfrmTest::SetNextCaption(const std::string& caption) { Next->setText(TrText(caption)); }
 
 void TfrmTest::SetLightVisible(bool visible) { light->setVisible(visible); }
 

@@ -49,7 +49,7 @@ W* Named(W* w, const char* name) {
 }
 
 QCheckBox* Check(QWidget* parent, const char* name, const char* text = "") {
-  return Named(new QCheckBox(QString::fromUtf8(text), parent), name);
+  return Named(new QCheckBox(Tr(text), parent), name);
 }
 
 QLabel* Label(QWidget* parent, const char* name, const char* text = "") {
@@ -251,7 +251,7 @@ void TfrmSettings::BuildTestProcedure() {
   FirstEar = Check(Miscanelleous, "FirstEar");
   AutoRetest = Check(Miscanelleous, "AutoRetest");
   // Part of the record, but the user cannot change it: it is never shown.
-  chkDisableSS = Check(Miscanelleous, "chkDisableSS", "Bildschirmschoner unterdrücken");
+  chkDisableSS = Check(Miscanelleous, "chkDisableSS", QT_TRANSLATE_NOOP("Sonavel", "Bildschirmschoner unterdrücken"));
   chkDisableSS->setVisible(false);
   for (QCheckBox* b : {Trial, Retest, FirstEar, AutoRetest}) misc->addWidget(b);
   misc->addStretch();
@@ -445,9 +445,9 @@ void TfrmSettings::SetGermanTexts() {
   rdoCTRL->setText(Tr("STRG-Taste"));
   rdoJoystick->setText(Tr("Joystick (empfohlen)"));
   Button1->setText(Tr("Windows Joystick-Optionen"));
-  Label26->setText(QStringLiteral(
-      "Testen Sie hier den Reaktionstaster (Joystick) hier. Falls der rote Punkt unkontrolliert an "
-      "und aus geht oder permanent rot ist, funktioniert Ihr Gerät wahrscheinlich nicht."));
+  Label26->setText(
+      Tr("Testen Sie hier den Reaktionstaster (Joystick) hier. Falls der rote Punkt unkontrolliert an "
+         "und aus geht oder permanent rot ist, funktioniert Ihr Gerät wahrscheinlich nicht."));
   Label9->setText(Tr("Laufwerk:"));
   Label8->setText(Tr("Arbeitsverzeichnis"));
   GroupBox2->setTitle(Tr("Vorgeschlagener Dateiname"));
@@ -469,10 +469,10 @@ void TfrmSettings::SetGermanTexts() {
   Label24->setText(Tr("Keine Datei ausgewählt"));
   btnChooseCal->setText(Tr("Datei auswählen"));
   chkPrintCal->setText(Tr("Dateiname der Kalibrierung im Audiogramm drucken"));
-  for (const std::string& entry : ColourListEntries()) ColourList->addItem(Q(entry));
+  for (const std::string& entry : ColourListEntries()) ColourList->addItem(TrText(entry));
   WaveOutDevice->setToolTip(Tr("BItte wählen Sie die Soundkarte aus, mit der Sie testen möchten"));
-  MixerDevice->setToolTip(QStringLiteral(
-      "Jede Soundkarte hat entsprechende Lautstärkeregler. Bitte wählen Sie den zugehörigen aus."));
+  MixerDevice->setToolTip(
+      Tr("Jede Soundkarte hat entsprechende Lautstärkeregler. Bitte wählen Sie den zugehörigen aus."));
 }
 
 void TfrmSettings::Connect() {

@@ -24,6 +24,7 @@
 
 #include "app/about_window.h"
 #include "app/bio_cal_wizard.h"
+#include "app/calibration_info_dialog.h"
 #include "app/calibration_windows.h"
 #include "app/compatibility_test_window.h"
 #include "app/help_window.h"
@@ -35,6 +36,13 @@
 #include "app/translation.h"
 #include "app_test_support.h"
 #include "test_run_rig.h"
+
+// The texts found, each on a line of its own; none is expected.
+#define EXPECT_NONE(found)                 \
+  do {                                     \
+    const std::string texts_ = (found);    \
+    EXPECT_TRUE(texts_.empty()) << texts_; \
+  } while (false)
 
 namespace sonavel::apptest {
 namespace {
@@ -144,13 +152,17 @@ std::vector<Shown> TextsOf(const QWidget& window) {
   return out;
 }
 
-// Each German text once, with where it was seen, for one failure message per window.
+// Each German text once, with where it was seen, for one failure message per window. `data` are
+// parts that come from a file, a device or the settings key and keep their German wherever they
+// stand.
 std::string GermanTexts(const QWidget& window, const std::set<QString>& data = {}) {
   std::string found;
   std::set<QString> seen;
   for (const Shown& s : TextsOf(window)) {
-    if (data.count(s.text) || !seen.insert(s.text).second) continue;
-    const QString why = GermanIn(s.text);
+    if (!seen.insert(s.text).second) continue;
+    QString program = s.text;
+    for (const QString& part : data) program.remove(part);
+    const QString why = GermanIn(program);
     if (!why.isEmpty()) found += "\n  " + s.where.toStdString() + ": \"" + s.text.toStdString() + "\" (" + why.toStdString() + ")";
   }
   return found;
@@ -202,7 +214,7 @@ TEST(EnglishInterface, TheCatalogueIsLoadedAndComplete) {
   for (const auto& [source, english] : Catalogue())
     if (english.isEmpty()) missing += "\n  " + source.toStdString();
   EXPECT_TRUE(missing.empty()) << "texts without English:" << missing;
-  EXPECT_EQ(Tr("Einstellungen"), Catalogue().at("Einstellungen"));
+  EXPECT_EQ(Tr("Ergebnisse und Statistik"), QStringLiteral("Results and Statistics"));
 }
 
 TEST(EnglishInterface, TheMainWindowItsMenusAndTheResultsWindow) {
@@ -213,24 +225,49 @@ TEST(EnglishInterface, TheMainWindowItsMenusAndTheResultsWindow) {
   // The fixture's person and the simulated card are data.
   const std::set<QString> data = {QString::fromStdString(r.State().Personal.FirstName),
                                   QString::fromStdString(r.State().Personal.LastName)};
-  EXPECT_EQ(GermanTexts(w, data), "");
-  EXPECT_EQ(CutTexts(w), "");
+  EXPECT_NONE(GermanTexts(w, data));
+  EXPECT_NONE(CutTexts(w));
   w.ViewResults1Click();
-  EXPECT_EQ(GermanTexts(w.ResultsWindow()), "");
-  EXPECT_EQ(CutTexts(w.ResultsWindow()), "");
+  EXPECT_NONE(GermanTexts(w.ResultsWindow()));
+  EXPECT_NONE(CutTexts(w.ResultsWindow()));
   w.ResultsWindow().close();
   w.About1Click();
-  EXPECT_EQ(GermanTexts(w.AboutWindow()), "");
+  EXPECT_NONE(GermanTexts(w.AboutWindow()));
   w.AboutWindow().close();
-  EXPECT_EQ(GermanMessages(r.rig.host), "");
+  EXPECT_NONE(GermanMessages(r.rig.host));
+}
+
+// The titles and file types of the file dialogs that the main window's commands open.
+TEST(EnglishInterface, TheFileDialogs) {
+  TestRunRig r;
+  TfrmMain& w = r.Window();
+  w.FormCreate({Fixture("aud/full.aud")});
+  std::string found;
+  int asked = 0;
+  r.rig.desktop.File = [&](const FileDialogRequest& request) -> std::optional<FileChoice> {
+    ++asked;
+    for (const QString& text : QStringList{request.Title} + request.Filters) {
+      const QString why = GermanIn(text);
+      if (!why.isEmpty()) found += "\n  \"" + text.toStdString() + "\" (" + why.toStdString() + ")";
+    }
+    return std::nullopt;
+  };
+  w.UpdateMenus();
+  for (QAction* command : {w.Open1, w.Save1, w.LoadCalibration1, w.CompareWith1, w.SaveReport1}) {
+    SCOPED_TRACE(command->objectName().toStdString());
+    ASSERT_TRUE(command->isEnabled());
+    command->trigger();
+  }
+  EXPECT_EQ(asked, 5);
+  EXPECT_NONE(found);
 }
 
 TEST(EnglishInterface, TheMainWindowWithoutASoundCard) {
   MainWindowRig rig(false);
   rig.window->FormCreate({});
   rig.window->show();
-  EXPECT_EQ(GermanTexts(*rig.window), "");
-  EXPECT_EQ(GermanMessages(rig.host), "");
+  EXPECT_NONE(GermanTexts(*rig.window));
+  EXPECT_NONE(GermanMessages(rig.host));
 }
 
 TEST(EnglishInterface, TheSettingsWindowsPages) {
@@ -240,13 +277,14 @@ TEST(EnglishInterface, TheSettingsWindowsPages) {
   rig.window->Options1->trigger();
   TfrmSettings& settings = rig.window->SettingsWindow();
   ASSERT_TRUE(settings.isVisible());
-  EXPECT_EQ(GermanTexts(settings, {QStringLiteral("Sonavel Simulated Output")}), "");
+  EXPECT_NONE(GermanTexts(settings, {QStringLiteral("Sonavel Simulated Output")}));
   for (int page = 0; page < settings.SettingsPages->count(); ++page) {
     settings.SettingsPages->setCurrentIndex(page);
-    EXPECT_EQ(CutTexts(settings), "") << "page " << page;
+    SCOPED_TRACE(page);
+    EXPECT_NONE(CutTexts(settings));
   }
   settings.close();
-  EXPECT_EQ(GermanMessages(rig.host), "");
+  EXPECT_NONE(GermanMessages(rig.host));
 }
 
 TEST(EnglishInterface, TheTestWindowDuringARun) {
@@ -258,8 +296,8 @@ TEST(EnglishInterface, TheTestWindowDuringARun) {
   });
   r.Window().NewTest1Click();
   EXPECT_FALSE(during.empty() && r.Presentations() < 3) << "the run never reached its third tone";
-  EXPECT_EQ(during, "");
-  EXPECT_EQ(GermanMessages(r.rig.host), "");
+  EXPECT_NONE(during);
+  EXPECT_NONE(GermanMessages(r.rig.host));
 }
 
 TEST(EnglishInterface, TheCalibrationWindowsOnEveryPage) {
@@ -273,10 +311,10 @@ TEST(EnglishInterface, TheCalibrationWindowsOnEveryPage) {
   w.TestCompatibility1->trigger();
   TfrmCompatibilityTest& compat = w.Calibration().CompatibilityTest();
   ASSERT_TRUE(compat.isVisible());
-  EXPECT_EQ(GermanTexts(compat, card), "");
-  EXPECT_EQ(CutTexts(compat), "");
+  EXPECT_NONE(GermanTexts(compat, card));
+  EXPECT_NONE(CutTexts(compat));
   compat.OnButton->click();
-  EXPECT_EQ(GermanTexts(compat, card), "") << "with the tone on";
+  EXPECT_NONE(GermanTexts(compat, card));  // with the tone on
   compat.btnClose->click();
 
   rig.host.QueueAnswer(ResultNo);  // no compatibility test first
@@ -286,18 +324,18 @@ TEST(EnglishInterface, TheCalibrationWindowsOnEveryPage) {
   ASSERT_TRUE(wizard.isVisible());
   for (int page = 0; page < 22 && wizard.isVisible(); ++page) {
     SCOPED_TRACE(page);
-    EXPECT_EQ(GermanTexts(wizard, card), "");
-    EXPECT_EQ(CutTexts(wizard), "");
+    EXPECT_NONE(GermanTexts(wizard, card));
+    EXPECT_NONE(CutTexts(wizard));
     wizard.OnButton->click();
-    EXPECT_EQ(GermanTexts(wizard, card), "") << "with the tone on";
+    EXPECT_NONE(GermanTexts(wizard, card));  // with the tone on
     wizard.Next->click();
   }
   TfrmCalibrationInfo& info = w.Calibration().CalibrationInfo();
   ASSERT_TRUE(info.isVisible());
-  EXPECT_EQ(GermanTexts(info, card), "");
-  EXPECT_EQ(CutTexts(info), "");
+  EXPECT_NONE(GermanTexts(info, card));
+  EXPECT_NONE(CutTexts(info));
   info.close();
-  EXPECT_EQ(GermanMessages(rig.host), "");
+  EXPECT_NONE(GermanMessages(rig.host));
 }
 
 TEST(EnglishInterface, TheHelpPagesAndTheSplash) {
@@ -307,10 +345,11 @@ TEST(EnglishInterface, TheHelpPagesAndTheSplash) {
   for (int32_t topic : {1, 5, 6, 7, 9, 10, 11, 14, 21, 23, 24, 26}) {
     SCOPED_TRACE(topic);
     help.ShowContext(topic);
-    EXPECT_EQ(GermanTexts(help), "");
+    // The settings key names a suppressed question by its German text.
+    EXPECT_NONE(GermanTexts(help, {QStringLiteral("Das Audiometer muß zunächst kalibriert werden.")}));
   }
   TSplash splash;
-  EXPECT_EQ(GermanTexts(splash), "");
+  EXPECT_NONE(GermanTexts(splash));
 }
 
 TEST(EnglishInterface, TheLanguageFollowsTheDesktopsFirstInterfaceLanguage) {
