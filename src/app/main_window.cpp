@@ -23,6 +23,7 @@
 #include "app/hearing_test_window.h"
 #include "app/help_window.h"
 #include "app/printing.h"
+#include "app/report_texts.h"
 #include "app/results_window.h"
 #include "app/screen_saver.h"
 #include "app/settings_dialog.h"
@@ -599,7 +600,8 @@ void TfrmMain::SaveReport1Click() {
                                QStringLiteral("pdf")});
   if (!choice) return;
   session_->RememberFolderOf(choice->FileName.toStdString());
-  const ReportContent report = BuildReport(s, session_->CalHeader, session_->Regional, host_.Now());
+  const ReportContent report =
+      ReportInInterfaceLanguage(BuildReport(s, session_->CalHeader, session_->Regional, host_.Now()));
   session_->Attempt([&] { WriteReportPdf(report, choice->FileName.toStdString()); }, MessageIcon::Error);
 }
 

@@ -31,7 +31,19 @@ struct ReportTableRow {
   std::array<std::string, EarCount> Changes;  // with a comparison: "+5", else empty
 };
 
+// The fixed words of the page's chart and table.
+struct ReportLabels {
+  std::string FrequencyAxis = "Frequenz (Hz)";
+  std::string LevelAxis = "Hörpegel (dB HL)";
+  std::string NoThresholds = "Keine Hörschwellen gemessen.";
+  std::string RightRow = "Rechts (dB HL)";
+  std::string LeftRow = "Links (dB HL)";
+  std::string RightChangeRow = "Änderung rechts";
+  std::string LeftChangeRow = "Änderung links";
+};
+
 struct ReportContent {
+  ReportLabels Labels;
   std::string Title;
   std::vector<std::pair<std::string, std::string>> Person;  // label, value
   std::string TestLine;

@@ -13,7 +13,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QXmlStreamReader>
@@ -35,6 +37,7 @@
 #include "app/splash.h"
 #include "app/translation.h"
 #include "app_test_support.h"
+#include "files/audiogram_file.h"
 #include "test_run_rig.h"
 
 // The texts found, each on a line of its own; none is expected.
@@ -260,6 +263,47 @@ TEST(EnglishInterface, TheFileDialogs) {
   }
   EXPECT_EQ(asked, 5);
   EXPECT_NONE(found);
+}
+
+// The report saved from the menu reads in English too, with a comparison and the calibration in
+// use; the person's data stay as they are.
+TEST(EnglishInterface, TheReportFromTheMenu) {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils missing";
+  TestRunRig r;
+  TfrmMain& w = r.Window();
+  w.FormCreate({Fixture("aud/full.aud")});
+  PatientFile earlier;
+  earlier.TestDateStamp = "01-02-2016";
+  earlier.TestTimeStamp = "8h15";
+  for (int32_t e = 0; e < EarCount; ++e)
+    for (int32_t slot = 0; slot < MeasuredSlotCount; ++slot) earlier.Threshold[e][slot] = 10;
+  const std::string earlierFile = r.rig.Dir("earlier.aud");
+  WriteFile(earlierFile, earlier, r.State().Personal, RegionalDeDe());
+  const std::string pdf = r.rig.Dir("report.pdf");
+  std::string chosen = earlierFile;
+  r.rig.desktop.File = [&](const FileDialogRequest&) -> std::optional<FileChoice> {
+    return FileChoice{QString::fromStdString(chosen), 1};
+  };
+  w.UpdateMenus();
+  w.CompareWith1->trigger();
+  ASSERT_TRUE(r.State().Comparison.has_value());
+  chosen = pdf;
+  w.SaveReport1->trigger();
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QString::fromStdString(pdf), QStringLiteral("-")});
+  ASSERT_TRUE(text.waitForFinished(20000));
+  const QString page = QString::fromUtf8(text.readAllStandardOutput());
+  ASSERT_TRUE(page.contains(QStringLiteral("Date of birth"))) << page.toStdString();
+  const PersonalData& person = r.State().Personal;
+  std::string found;
+  for (QString line : page.split(QLatin1Char('\n'))) {
+    for (const std::string& data : {person.FirstName, person.LastName, person.Organisation, person.Comment})
+      if (!data.empty()) line.remove(QString::fromStdString(data));
+    const QString why = GermanIn(line);
+    if (!why.isEmpty()) found += "\n  \"" + line.toStdString() + "\" (" + why.toStdString() + ")";
+  }
+  EXPECT_NONE(found);
+  EXPECT_NONE(GermanMessages(r.rig.host));
 }
 
 TEST(EnglishInterface, TheMainWindowWithoutASoundCard) {

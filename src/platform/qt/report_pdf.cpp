@@ -44,7 +44,7 @@ double Text(QPainter& p, double y, const std::string& text, const QFont& font, d
 // The audiogram: frequency on an octave scale from 125 to 8000 Hz, -10 to 120 dB HL downwards.
 class Chart {
  public:
-  Chart(QRectF area) : a_(area) {}
+  Chart(QRectF area, const ReportLabels& labels) : a_(area), labels_(labels) {}
 
   double X(int32_t hz) const { return a_.left() + a_.width() * std::log2(hz / 125.0) / 6.0; }
   // A level from a file can be anything: the symbol stays on the chart's edge.
@@ -82,11 +82,11 @@ class Chart {
     p.setBrush(Qt::NoBrush);
     p.drawRect(a_);
     p.setFont(Font(7));
-    p.drawText(QRectF(a_.left(), a_.top() - 120, a_.width(), 50), Qt::AlignHCenter, QStringLiteral("Frequenz (Hz)"));
+    p.drawText(QRectF(a_.left(), a_.top() - 120, a_.width(), 50), Qt::AlignHCenter, Q(labels_.FrequencyAxis));
     p.save();
     p.translate(a_.left() - 150, a_.center().y());
     p.rotate(-90);
-    p.drawText(QRectF(-300, -40, 600, 50), Qt::AlignCenter, QStringLiteral("Hörpegel (dB HL)"));
+    p.drawText(QRectF(-300, -40, 600, 50), Qt::AlignCenter, Q(labels_.LevelAxis));
     p.restore();
   }
 
@@ -132,11 +132,12 @@ class Chart {
   }
 
   QRectF a_;
+  const ReportLabels& labels_;
 };
 
 double Table(QPainter& p, double y, const ReportContent& r) {
   const int columns = static_cast<int>(r.Table.size());
-  if (columns == 0) return Text(p, y, "Keine Hörschwellen gemessen.", Font(9));
+  if (columns == 0) return Text(p, y, r.Labels.NoThresholds, Font(9));
   const double labelWidth = 330, cell = std::min(130.0, (Width - labelWidth) / columns), rowHeight = 55;
   std::vector<std::pair<std::string, std::vector<std::string>>> rows;
   std::vector<std::string> hz, right, left, dRight, dLeft;
@@ -147,12 +148,12 @@ double Table(QPainter& p, double y, const ReportContent& r) {
     dRight.push_back(row.Changes[RightEar]);
     dLeft.push_back(row.Changes[LeftEar]);
   }
-  rows.push_back({"Frequenz (Hz)", hz});
-  rows.push_back({"Rechts (dB HL)", right});
-  rows.push_back({"Links (dB HL)", left});
+  rows.push_back({r.Labels.FrequencyAxis, hz});
+  rows.push_back({r.Labels.RightRow, right});
+  rows.push_back({r.Labels.LeftRow, left});
   if (r.HasComparison) {
-    rows.push_back({"Änderung rechts", dRight});
-    rows.push_back({"Änderung links", dLeft});
+    rows.push_back({r.Labels.RightChangeRow, dRight});
+    rows.push_back({r.Labels.LeftChangeRow, dLeft});
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     p.setFont(Font(8, i == 0));
@@ -201,7 +202,7 @@ void WriteReportPdf(const ReportContent& r, const std::string& fileName) {
     y = Text(p, y + 10, r.TestLine, Font(9, true), 10);
     for (const std::string& line : r.CalibrationLines) y = Text(p, y, line, Font(8), 4);
 
-    const Chart chart(QRectF(Margin + 200, y + 150, Width - 260, 950));
+    const Chart chart(QRectF(Margin + 200, y + 150, Width - 260, 950), r.Labels);
     chart.Grid(p);
     for (int32_t e : {LeftEar, RightEar}) chart.Ear(p, r.EarlierPoints[e], e, true);
     for (int32_t e : {LeftEar, RightEar}) chart.Ear(p, r.Points[e], e, false);
