@@ -68,9 +68,9 @@ def focus_by_tab(window, target, limit=60):
 HELP = "Sonavel - Hilfe"
 
 
-def help_topic(p):
+def help_topic(p, title=HELP):
     """The title of the topic the help window shows (its entry in the topic list)."""
-    w = p.window(HELP)
+    w = p.window(title)
     lst = w.find("list")
     selected = [i for i in lst.find_all("list item") if "selected" in i.states()]
     return selected[0].name if selected else ""
@@ -606,6 +606,31 @@ def comparison_and_report_from_the_menus(d):
     text = pdf_text(report)
     for expected in ("Befundbericht", "PTA4", "WHO-Grad", "Änderung links", "Unterschrift"):
         check(expected in text, f"the report lacks {expected!r}")
+
+
+@case
+def an_english_desktop_gets_the_english_interface(d):
+    """On an English desktop the program speaks English by itself: its menus by mouse and by
+    their English Alt letters, the settings' pages, the help (F1) with its English pages; the
+    keys of the windows are the same."""
+    d.install_key()
+    p, main = start(d, extra_env={"LANG": "en_GB.UTF-8"})
+    g.menu(p, main, "File", "Settings")
+    st = p.window(SETTINGS)
+    wait_until(lambda: g.active_window_name() == SETTINGS, 5, "the settings window to take the keyboard")
+    for tab in ("Test Procedure", "Hardware", "Files", "Chart", "Calibration"):
+        check(st.find_all("page tab", tab), f"the settings have no page tab {tab!r}")
+    key("Escape")
+    p.no_window(SETTINGS)
+    activate(MAIN)
+    key("alt+f")
+    wait_until(lambda: next((m for m in p.app.find_all("menu item", "Settings") if m.is_showing()), None), 5,
+               "the File menu by Alt+F")
+    key("Escape")
+    activate(MAIN)
+    key("F1")
+    p.window("Sonavel - Help")
+    wait_until(lambda: help_topic(p, "Sonavel - Help") == "The Main Window", 5, "the English help on the main window")
 
 
 @case
