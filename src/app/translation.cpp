@@ -28,8 +28,10 @@ const std::vector<CompiledPattern>& CompiledPatterns() {
     std::vector<CompiledPattern> out;
     for (const char* p : CoreTextPatterns()) {
       QString expression = QRegularExpression::escape(QString::fromUtf8(p));
-      // escape() puts a backslash before "%": the placeholders, so escaped, take any text.
-      expression.replace(QRegularExpression(QStringLiteral("\\\\?%(\\d)")), QStringLiteral("(.*)"));
+      // escape() puts a backslash before "%": the placeholders, so escaped, take any text. Each
+      // takes as little as it can, so that the last part (a device's or another text's message,
+      // which may hold ": " or quotes of its own) keeps all that follows.
+      expression.replace(QRegularExpression(QStringLiteral("\\\\?%(\\d)")), QStringLiteral("(.*?)"));
       out.push_back({QRegularExpression(QStringLiteral("\\A") + expression + QStringLiteral("\\z"),
                                         QRegularExpression::DotMatchesEverythingOption),
                      p});
