@@ -76,6 +76,730 @@
       <translation>Close</translation>
     </message>
     <message>
+      <source>Die Lautstärke des Ausgabegeräts „%1“ wurde von %2 auf %3 geändert.</source>
+      <translation>The volume of the output device “%1” was changed from %2 to %3.</translation>
+    </message>
+    <message>
+      <source>Die Lautstärke des Wiedergabestroms von Sonavel wurde von %1 auf %2 geändert.</source>
+      <translation>The volume of Sonavel's playback stream was changed from %1 to %2.</translation>
+    </message>
+    <message>
+      <source>Das Ausgabegerät „%1“ wurde stummgeschaltet.</source>
+      <translation>The output device “%1” was muted.</translation>
+    </message>
+    <message>
+      <source>Die Stummschaltung des Ausgabegeräts „%1“ wurde aufgehoben.</source>
+      <translation>The output device “%1” was unmuted.</translation>
+    </message>
+    <message>
+      <source>Beim Ausgabegerät „%1“ wurde der Anschluss von „%2“ auf „%3“ gewechselt.</source>
+      <translation>The port of the output device “%1” was switched from “%2” to “%3”.</translation>
+    </message>
+    <message>
+      <source>Der Wiedergabestrom von Sonavel wurde vom Ausgabegerät „%1“ auf „%2“ verlegt.</source>
+      <translation>Sonavel's playback stream was moved from the output device “%1” to “%2”.</translation>
+    </message>
+    <message>
+      <source>Die Standardausgabe des Audioservers wurde von „%1“ auf „%2“ umgestellt.</source>
+      <translation>The sound server's default output was changed from “%1” to “%2”.</translation>
+    </message>
+    <message>
+      <source>Das Ausgabegerät „%1“ ist nicht mehr vorhanden.</source>
+      <translation>The output device “%1” is no longer present.</translation>
+    </message>
+    <message>
+      <source>Das Ausgabegerät „%1“ ist stummgeschaltet; es wäre nichts zu hören. Bitte heben Sie die Stummschaltung auf und versuchen Sie es dann noch einmal.</source>
+      <translation>The output device “%1” is muted; nothing would be heard. Please unmute it and then try again.</translation>
+    </message>
+    <message>
+      <source>Das Ausgabegerät „%1“ ist über Bluetooth verbunden. Bei Bluetooth sind Latenz und Pegel nicht reproduzierbar; Hörtest und Kalibrierung können damit falsche Werte ergeben. Verwenden Sie möglichst einen Kopfhörer mit Kabel.
+
+Mit OK fahren Sie trotzdem fort.</source>
+      <translation>The output device “%1” is connected via Bluetooth. Over Bluetooth, latency and level are not reproducible, so the hearing test and the calibration may give wrong values. If possible, use wired headphones.
+
+Click OK to continue anyway.</translation>
+    </message>
+    <message>
+      <source>Nr. %1</source>
+      <translation>No. %1</translation>
+    </message>
+    <message>
+      <source>Das Ausgabegerät "%1" lässt sich nicht öffnen: %2</source>
+      <translation>The output device "%1" cannot be opened: %2</translation>
+    </message>
+    <message>
+      <source>Das Ausgabegerät "%1" nimmt 44100 Hz, 16 Bit, Stereo nicht an: %2</source>
+      <translation>The output device "%1" does not accept 44100 Hz, 16 bit, stereo: %2</translation>
+    </message>
+    <message>
+      <source>Das Ausgabegerät ist ausgefallen: %1</source>
+      <translation>The output device has failed: %1</translation>
+    </message>
+    <message>
+      <source>Das Ausgabegerät lässt sich nicht öffnen: %1</source>
+      <translation>The output device cannot be opened: %1</translation>
+    </message>
+    <message>
+      <source>Kein Audioserver erreichbar: %1</source>
+      <translation>No sound server can be reached: %1</translation>
+    </message>
+    <message>
+      <source>Der Audioserver liefert keine Ausgabegeräte: %1</source>
+      <translation>The sound server does not list its output devices: %1</translation>
+    </message>
+    <message>
+      <source>Der Audioserver legt keinen Wiedergabestrom an: %1</source>
+      <translation>The sound server does not create a playback stream: %1</translation>
+    </message>
+    <message>
+      <source>Der Wiedergabestrom lässt sich nicht verbinden: %1</source>
+      <translation>The playback stream cannot be connected: %1</translation>
+    </message>
+    <message>
+      <source>SONAVEL_AUDIO muss pulse, alsa oder sim sein, nicht "%1"</source>
+      <translation>SONAVEL_AUDIO must be pulse, alsa or sim, not "%1"</translation>
+    </message>
+    <message>
+      <source>Mixer-Fixture, Zeile %1: %2</source>
+      <translation>Mixer fixture, line %1: %2</translation>
+    </message>
+    <message>
+      <source>Zahl erwartet: "%1"</source>
+      <translation>number expected: "%1"</translation>
+    </message>
+    <message>
+      <source>unbekannter Leitungstyp "%1"</source>
+      <translation>unknown line type "%1"</translation>
+    </message>
+    <message>
+      <source>unbekannter Reglertyp "%1"</source>
+      <translation>unknown control type "%1"</translation>
+    </message>
+    <message>
+      <source>unbekanntes Wort "%1"</source>
+      <translation>unknown word "%1"</translation>
+    </message>
+    <message>
+      <source>Version MAJOR.MINOR erwartet: "%1"</source>
+      <translation>version MAJOR.MINOR expected: "%1"</translation>
+    </message>
+    <message>
+      <source>unbekannte Anweisung "%1"</source>
+      <translation>unknown statement "%1"</translation>
+    </message>
+    <message>
+      <source>Fehler bei der Tonausgabe: %1
+Testprozedur unterbrochen!</source>
+      <translation>Sound output error: %1
+Test procedure interrupted!</translation>
+    </message>
+    <message>
+      <source>%1
+Die laufende Messung ist damit ungültig.
+Testprozedur unterbrochen!</source>
+      <translation>%1
+This makes the measurement in progress invalid.
+Test procedure interrupted!</translation>
+    </message>
+    <message>
+      <source>Ungültiger Testparameter "%1": "%2" %3. Bitte korrigieren Sie die Einstellungen; der Test wurde nicht gestartet.</source>
+      <translation>Invalid test parameter "%1": "%2" %3. Please correct the settings; the test was not started.</translation>
+    </message>
+    <message>
+      <source>liegt nicht zwischen %1 und %2 Sekunden</source>
+      <translation>is not between %1 and %2 seconds</translation>
+    </message>
+    <message>
+      <source>liegt nicht zwischen %1 und %2</source>
+      <translation>is not between %1 and %2</translation>
+    </message>
+    <message>
+      <source>Audiogramm - Probelauf linkes Ohr bei %1 Hz </source>
+      <translation>Audiogram - Practice run, left ear at %1 Hz </translation>
+    </message>
+    <message>
+      <source>Audiogramm - Hörtest linkes Ohr bei %1 Hz </source>
+      <translation>Audiogram - Hearing test, left ear at %1 Hz </translation>
+    </message>
+    <message>
+      <source>Audiogramm - Hörtest rechtes Ohr bei %1 Hz </source>
+      <translation>Audiogram - Hearing test, right ear at %1 Hz </translation>
+    </message>
+    <message>
+      <source>Kalibrierung per Gehör- %1</source>
+      <translation>Calibration by Ear- %1</translation>
+    </message>
+    <message>
+      <source>Linkes Ohr %1 Hz</source>
+      <translation>Left ear %1 Hz</translation>
+    </message>
+    <message>
+      <source>Rechtes Ohr %1 Hz</source>
+      <translation>Right ear %1 Hz</translation>
+    </message>
+    <message>
+      <source>„%1“ ist keine ganze Zahl. Bitte geben Sie die bekannte Hörschwelle als ganze Zahl in dB ein.</source>
+      <translation>“%1” is not a whole number. Please enter the known threshold as a whole number of dB.</translation>
+    </message>
+    <message>
+      <source>Der Testton lässt sich nicht abspielen: %1</source>
+      <translation>The test tone cannot be played: %1</translation>
+    </message>
+    <message>
+      <source>Aktive Soundkarte: %1</source>
+      <translation>Active sound card: %1</translation>
+    </message>
+    <message>
+      <source>Die Datei „%1“ ist das Audiogramm von „%2“, nicht von „%3“. Trotzdem vergleichen?</source>
+      <translation>The file “%1” is the audiogram of “%2”, not of “%3”. Compare anyway?</translation>
+    </message>
+    <message>
+      <source>There was an error trying to save
+%1</source>
+      <translation>There was an error trying to save
+%1</translation>
+    </message>
+    <message>
+      <source>Hörkategorie: %1</source>
+      <translation>Hearing category: %1</translation>
+    </message>
+    <message>
+      <source>Testwiederholung emfohlen für die Frequenzen: %1</source>
+      <translation>Retest recommended for the frequencies: %1</translation>
+    </message>
+    <message>
+      <source>Die Hörschwelle der Wiederholungsmessung bei 1kHz weicht von der ersten Messung um %1dB ab.</source>
+      <translation>The threshold of the repeat measurement at 1kHz differs from the first measurement by %1dB.</translation>
+    </message>
+    <message>
+      <source>Testdatum: %1 Uhrzeit: %2.</source>
+      <translation>Test date: %1 Time: %2.</translation>
+    </message>
+    <message>
+      <source>PTA4 (0,5/1/2/4 kHz): rechts %1, links %2</source>
+      <translation>PTA4 (0.5/1/2/4 kHz): right %1, left %2</translation>
+    </message>
+    <message>
+      <source>WHO-Grad (besseres Ohr, %1): %2</source>
+      <translation>WHO grade (better ear, %1): %2</translation>
+    </message>
+    <message>
+      <source>Vergleich mit dem Test vom %1 (Änderung in dB, + = schlechter):</source>
+      <translation>Compared with the test of %1 (change in dB, + = worse):</translation>
+    </message>
+    <message>
+      <source>Standard-Schwellenverschiebung (Mittel 2/3/4 kHz ab +10 dB): rechts %1, links %2</source>
+      <translation>Standard threshold shift (mean of 2/3/4 kHz +10 dB or more): right %1, left %2</translation>
+    </message>
+    <message>
+      <source>Änderung um 15 dB oder mehr: %1</source>
+      <translation>Changed by 15 dB or more: %1</translation>
+    </message>
+    <message>
+      <source>Test vom %1 um %2</source>
+      <translation>Test of %1 at %2</translation>
+    </message>
+    <message>
+      <source>Kalibrierung nach Gehör vom %1, Datei %2</source>
+      <translation>Calibration by ear of %1, file %2</translation>
+    </message>
+    <message>
+      <source>Soundkarte: %1; Kopfhörer: %2; kalibriert von: %3</source>
+      <translation>Sound card: %1; headphones: %2; calibrated by: %3</translation>
+    </message>
+    <message>
+      <source>Erstellt mit Sonavel am %1 um %2</source>
+      <translation>Made with Sonavel on %1 at %2</translation>
+    </message>
+    <message>
+      <source>Die Datei "%1" kann nicht geschrieben werden.</source>
+      <translation>The file "%1" cannot be written.</translation>
+    </message>
+    <message>
+      <source>Der Drucker "%1" kann den Druckauftrag nicht annehmen.</source>
+      <translation>The printer "%1" cannot accept the print job.</translation>
+    </message>
+    <message>
+      <source>Die Datei „%1“ gibt es bereits. Soll der Ausdruck sie ersetzen?</source>
+      <translation>The file “%1” already exists. Should the printout replace it?</translation>
+    </message>
+    <message>
+      <source>"%1" konnte nicht gestartet werden.</source>
+      <translation>"%1" could not be started.</translation>
+    </message>
+    <message>
+      <source>Das Verzeichnis "%1" kann nicht geöffnet werden.</source>
+      <translation>The folder "%1" cannot be opened.</translation>
+    </message>
+    <message>
+      <source>Die Demonstration kann ihre Datei %1 nicht schreiben.</source>
+      <translation>The demonstration cannot write its file %1.</translation>
+    </message>
+    <message>
+      <source>--demo: %1 erwartet eine Zahl, nicht "%2"</source>
+      <translation>--demo: %1 expects a number, not "%2"</translation>
+    </message>
+    <message>
+      <source>--demo: %1 erwartet 11 Hörschwellen, durch Kommas getrennt</source>
+      <translation>--demo: %1 expects 11 thresholds, separated by commas</translation>
+    </message>
+    <message>
+      <source>--demo: %1 muss zwischen 0 und 1 liegen</source>
+      <translation>--demo: %1 must be between 0 and 1</translation>
+    </message>
+    <message>
+      <source>--demo: %1 braucht einen Wert</source>
+      <translation>--demo: %1 needs a value</translation>
+    </message>
+    <message>
+      <source>--demo: unbekannte Option %1</source>
+      <translation>--demo: unknown option %1</translation>
+    </message>
+    <message>
+      <source>%1 Driver Version %2</source>
+      <translation>%1 Driver Version %2</translation>
+    </message>
+    <message>
+      <source>%1 dB HL</source>
+      <translation>%1 dB HL</translation>
+    </message>
+    <message>
+      <source>Rechts: %1</source>
+      <translation>Right: %1</translation>
+    </message>
+    <message>
+      <source>Links: %1</source>
+      <translation>Left: %1</translation>
+    </message>
+    <message>
+      <source>ja (%1)</source>
+      <translation>yes (%1)</translation>
+    </message>
+    <message>
+      <source>nein (%1)</source>
+      <translation>no (%1)</translation>
+    </message>
+    <message>
+      <source>Die Verbindung zum Audioserver ist abgebrochen.</source>
+      <translation>The connection to the sound server was lost.</translation>
+    </message>
+    <message>
+      <source>Der Audioserver nennt das Ausgabegerät der Tonausgabe nicht; die Tonausgabe lässt sich nicht überwachen.</source>
+      <translation>The sound server does not name the output device the tones play on; the sound output cannot be monitored.</translation>
+    </message>
+    <message>
+      <source>Der Audioserver meldet keine Änderungen; die Tonausgabe lässt sich nicht überwachen.</source>
+      <translation>The sound server reports no changes; the sound output cannot be monitored.</translation>
+    </message>
+    <message>
+      <source>Der Audioserver antwortet nicht; die Tonausgabe lässt sich nicht überwachen.</source>
+      <translation>The sound server does not respond; the sound output cannot be monitored.</translation>
+    </message>
+    <message>
+      <source>Der Wiedergabestrom von Sonavel wurde stummgeschaltet.</source>
+      <translation>Sonavel's playback stream was muted.</translation>
+    </message>
+    <message>
+      <source>Die Stummschaltung des Wiedergabestroms von Sonavel wurde aufgehoben.</source>
+      <translation>Sonavel's playback stream was unmuted.</translation>
+    </message>
+    <message>
+      <source>keiner</source>
+      <translation>none</translation>
+    </message>
+    <message>
+      <source>keine</source>
+      <translation>none</translation>
+    </message>
+    <message>
+      <source>Das Audioausgabegerät ist nicht vorhanden.</source>
+      <translation>The audio output device does not exist.</translation>
+    </message>
+    <message>
+      <source>Das Audioausgabegerät wird bereits verwendet.</source>
+      <translation>The audio output device is already in use.</translation>
+    </message>
+    <message>
+      <source>Kein Audioausgabegerät geöffnet.</source>
+      <translation>No audio output device is open.</translation>
+    </message>
+    <message>
+      <source>Kein Audiosystem antwortet.</source>
+      <translation>No audio system responds.</translation>
+    </message>
+    <message>
+      <source>Zu wenig Speicher für die Audioausgabe.</source>
+      <translation>Not enough memory for the audio output.</translation>
+    </message>
+    <message>
+      <source>Das Audioausgabegerät unterstützt das Format 44100 Hz, 16 Bit, Stereo nicht.</source>
+      <translation>The audio output device does not support the format 44100 Hz, 16 bit, stereo.</translation>
+    </message>
+    <message>
+      <source>Das Audioausgabegerät spielt noch.</source>
+      <translation>The audio output device is still playing.</translation>
+    </message>
+    <message>
+      <source>Das Audioausgabegerät meldet einen Fehler.</source>
+      <translation>The audio output device reports an error.</translation>
+    </message>
+    <message>
+      <source>Die Wiedergabe kommt nicht voran: das Ausgabegerät spielt nicht ab.</source>
+      <translation>Playback is not progressing: the output device is not playing.</translation>
+    </message>
+    <message>
+      <source>Das Ausgabegerät lässt sich nicht anhalten.</source>
+      <translation>The output device cannot be stopped.</translation>
+    </message>
+    <message>
+      <source>Der Audioserver-Client lässt sich nicht anlegen.</source>
+      <translation>The sound server client cannot be created.</translation>
+    </message>
+    <message>
+      <source>Der Audioserver-Client lässt sich nicht starten.</source>
+      <translation>The sound server client cannot be started.</translation>
+    </message>
+    <message>
+      <source>Der Audioserver antwortet nicht.</source>
+      <translation>The sound server does not respond.</translation>
+    </message>
+    <message>
+      <source>Die Verbindung zum Audioserver ist während der Wiedergabe abgebrochen.</source>
+      <translation>The connection to the sound server was lost during playback.</translation>
+    </message>
+    <message>
+      <source>Die Wiedergabe kommt nicht voran: der Audioserver spielt nicht ab.</source>
+      <translation>Playback is not progressing: the sound server is not playing.</translation>
+    </message>
+    <message>
+      <source>Standardausgabe des Audioservers</source>
+      <translation>Sound server's default output</translation>
+    </message>
+    <message>
+      <source>Das simulierte Ausgabegerät ist bereits geöffnet.</source>
+      <translation>The simulated output device is already open.</translation>
+    </message>
+    <message>
+      <source>Das simulierte Ausgabegerät lässt sich nicht öffnen.</source>
+      <translation>The simulated output device cannot be opened.</translation>
+    </message>
+    <message>
+      <source>Das simulierte Ausgabegerät nimmt den Puffer nicht an.</source>
+      <translation>The simulated output device does not accept the buffer.</translation>
+    </message>
+    <message>
+      <source>Das simulierte Ausgabegerät ist während der Wiedergabe ausgefallen.</source>
+      <translation>The simulated output device failed during playback.</translation>
+    </message>
+    <message>
+      <source>Anführungszeichen fehlt</source>
+      <translation>quotation mark missing</translation>
+    </message>
+    <message>
+      <source>unerwartetes Zeilenende</source>
+      <translation>unexpected end of line</translation>
+    </message>
+    <message>
+      <source>Text in Anführungszeichen erwartet</source>
+      <translation>text in quotation marks expected</translation>
+    </message>
+    <message>
+      <source>destination ohne device</source>
+      <translation>destination without device</translation>
+    </message>
+    <message>
+      <source>source ohne destination</source>
+      <translation>source without destination</translation>
+    </message>
+    <message>
+      <source>control ohne Leitung</source>
+      <translation>control without line</translation>
+    </message>
+    <message>
+      <source>Mixereigenschaften konnten nicht ermittelt werden </source>
+      <translation>The properties of the mixer could not be determined.</translation>
+    </message>
+    <message>
+      <source>Soundkarten Treiber Problem</source>
+      <translation>Sound card driver problem</translation>
+    </message>
+    <message>
+      <source>Bitte bereiten Sie die Testperson vor und starten die Übungsphase mit OK</source>
+      <translation>Please prepare the test person and start the practice phase with OK</translation>
+    </message>
+    <message>
+      <source>Bitte bereiten Sie die Testperson vor und starten den Test mit OK. Falls Sie sich selbst testen, drücken Sie bitte jetzt den Reaktionstaster. Beim Loslassen startet der eigentliche Test sofort.</source>
+      <translation>Please prepare the test person and start the test with OK. If you are testing yourself, please press the response button now. The actual test starts as soon as you release it.</translation>
+    </message>
+    <message>
+      <source>Testprozedur unterbrochen!</source>
+      <translation>Test procedure interrupted!</translation>
+    </message>
+    <message>
+      <source>Das Audiometer muß zunächst kalibriert werden. Möchten Sie detailierte Informationen zur Kalibrierung?</source>
+      <translation>The audiometer must be calibrated first. Would you like detailed information on calibration?</translation>
+    </message>
+    <message>
+      <source>Soll eine Bedienungsanleitung für die Testperson angezeigt werden?</source>
+      <translation>Show instructions for the test person?</translation>
+    </message>
+    <message>
+      <source>Abbrechen</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>Audiogramm - Testwiederholung bei 1000 Hz </source>
+      <translation>Audiogram - Repeat test at 1000 Hz </translation>
+    </message>
+    <message>
+      <source>Signaldauer</source>
+      <translation>Tone duration</translation>
+    </message>
+    <message>
+      <source>Lückendauer</source>
+      <translation>Gap duration</translation>
+    </message>
+    <message>
+      <source>Pegelschritt</source>
+      <translation>Level step</translation>
+    </message>
+    <message>
+      <source>Anfangspegel</source>
+      <translation>Start level</translation>
+    </message>
+    <message>
+      <source>Testdauer pro Frequenz</source>
+      <translation>Test time per frequency</translation>
+    </message>
+    <message>
+      <source>Richtungswechsel</source>
+      <translation>Reversals</translation>
+    </message>
+    <message>
+      <source>ist keine ganze Zahl</source>
+      <translation>is not a whole number</translation>
+    </message>
+    <message>
+      <source>ist keine Zahl</source>
+      <translation>is not a number</translation>
+    </message>
+    <message>
+      <source>Vor der Kalibrierung des Audiometers sollte die Kompatibilität der Soundkarte geprüft werden.
+Möchten sie diesen Test jetzt durchführen?</source>
+      <translation>Before the audiometer is calibrated, the compatibility of the sound card should be tested.
+Would you like to run this test now?</translation>
+    </message>
+    <message>
+      <source>Haben Sie ein Audiogramm von einem aktuallen Hörtest (z.B. von einem Hörtest bei einem Ohrenarzt), den Sie als Referenz benutzen können? Ist dies nicht der Fall, ist es zu empfehlen das gesunde Gehör einer jungen Person als Referenz zu verwenden.</source>
+      <translation>Do you have an audiogram from a recent hearing test (e.g. one done by an ear, nose and throat doctor) that you can use as a reference? If not, it is advisable to use the healthy hearing of a young person as the reference.</translation>
+    </message>
+    <message>
+      <source>Eine Hörschwelle über 70 dB lässt sich nicht abspielen: der Ton läge über dem Höchstpegel der Soundkarte und würde verzerrt. Bitte geben Sie höchstens 70 dB ein.</source>
+      <translation>A threshold above 70 dB cannot be played: the tone would lie above the sound card's maximum level and would be distorted. Please enter 70 dB at most.</translation>
+    </message>
+    <message>
+      <source>Je nach Hardware kann dieser Test sehr laute Töne im Kopfhörer erzeugen.
+BITTE NEHMEN SIE DEN KOPFHÖRER AB, wenn sie den Testton einschalten, und setzen Sie ihn DANN wieder auf und erhöhen falls nötig langsam den Pegel.</source>
+      <translation>Depending on the hardware, this test can produce very loud tones in the headphones.
+PLEASE TAKE THE HEADPHONES OFF when you switch the test tone on, THEN put them back on and, if necessary, raise the level slowly.</translation>
+    </message>
+    <message>
+      <source>Die Soundkarte hat diesen Regler nicht; der Schieberegler bleibt ohne Wirkung.</source>
+      <translation>The sound card does not have this control; the slider has no effect.</translation>
+    </message>
+    <message>
+      <source>Der Treiber hat diesen Regler abgeschaltet; der Schieberegler bleibt ohne Wirkung.</source>
+      <translation>The driver has disabled this control; the slider has no effect.</translation>
+    </message>
+    <message>
+      <source>Die Soundkarte meldet für diesen Regler keine Stufen; der Schieberegler bleibt ohne Wirkung.</source>
+      <translation>The sound card reports no steps for this control; the slider has no effect.</translation>
+    </message>
+    <message>
+      <source>(nicht verfügbar)</source>
+      <translation>(not available)</translation>
+    </message>
+    <message>
+      <source>Aus</source>
+      <translation>Off</translation>
+    </message>
+    <message>
+      <source>&lt;- Zurück</source>
+      <translation>&lt;- Back</translation>
+    </message>
+    <message>
+      <source>Kalibrierung abbrechen</source>
+      <translation>Cancel the calibration</translation>
+    </message>
+    <message>
+      <source>Zurück zur vorherigen Frequenz</source>
+      <translation>Back to the previous frequency</translation>
+    </message>
+    <message>
+      <source>Geben Sie Ihre bekannte Hörschwelle im gelben Feld ein, starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre Hörschwelle zwischen hörbar und unhörbar ein. Der Gain-Faktor sollte dabei so niedrig wie möglich sein, um den Rauschabstand zu verbessern.</source>
+      <translation>Enter your known threshold in the yellow field, start the tone generator and set the volume with the sliders exactly to your threshold, between audible and inaudible. Keep the gain as low as possible to improve the signal-to-noise ratio.</translation>
+    </message>
+    <message>
+      <source> Starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre Hörschwelle zwischen hörbar und unhörbar ein. Der Gain-Faktor sollte dabei so niedrig wie möglich sein, um den Rauschabstand zu verbessern.</source>
+      <translation> Start the tone generator and set the volume with the sliders exactly to your threshold, between audible and inaudible. Keep the gain as low as possible to improve the signal-to-noise ratio.</translation>
+    </message>
+    <message>
+      <source>Geben Sie Ihre bekannte Hörschwelle im gelben Feld ein, starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre Hörschwelle zwischen hörbar und unhörbar ein.</source>
+      <translation>Enter your known threshold in the yellow field, start the tone generator and set the volume with the sliders exactly to your threshold, between audible and inaudible.</translation>
+    </message>
+    <message>
+      <source>Starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre Hörschwelle zwischen hörbar und unhörbar ein.</source>
+      <translation>Start the tone generator and set the volume with the sliders exactly to your threshold, between audible and inaudible.</translation>
+    </message>
+    <message>
+      <source>Fehler beim Lesen der Registry! Benutze Standardwerte.</source>
+      <translation>Error reading the registry! Using default values.</translation>
+    </message>
+    <message>
+      <source>Dies ist das erste Mal, dass Sie dieses Programm starten. Möchten Sie eine kurze Einführung lesen?</source>
+      <translation>This is the first time you have started this program. Would you like to read a short introduction?</translation>
+    </message>
+    <message>
+      <source>Da Sie das Programm zum ersten mal starten, überprüfen und bestätigen Sie bitte auch die Einstellungen für Soundkarte und Joystick.</source>
+      <translation>As you are starting the program for the first time, please also check and confirm the settings for the sound card and joystick.</translation>
+    </message>
+    <message>
+      <source>Diese Meldung nicht wieder anzeigen.</source>
+      <translation>Do not show this message again.</translation>
+    </message>
+    <message>
+      <source>Es ist kein Programm für die Audio-Einstellungen installiert. Bitte installieren Sie pavucontrol (Paket "pavucontrol").</source>
+      <translation>No program for the sound settings is installed. Please install pavucontrol (package "pavucontrol").</translation>
+    </message>
+    <message>
+      <source>Es ist kein Programm für die Joystick-Einstellungen installiert. Bitte installieren Sie jstest-gtk (Paket "jstest-gtk").</source>
+      <translation>No program for the joystick settings is installed. Please install jstest-gtk (package "jstest-gtk").</translation>
+    </message>
+    <message>
+      <source>Keine Datei ausgewählt</source>
+      <translation>No file selected</translation>
+    </message>
+    <message>
+      <source>Audiogramm Pegelverlauf Links</source>
+      <translation>Audiogram level trace left</translation>
+    </message>
+    <message>
+      <source>Audiogramm Pegelverlauf Rechts</source>
+      <translation>Audiogram level trace right</translation>
+    </message>
+    <message>
+      <source>Audiogramm Achsen &amp; Gitter</source>
+      <translation>Audiogram axes &amp; grid</translation>
+    </message>
+    <message>
+      <source>Hintergrund Audiogramm</source>
+      <translation>Audiogram background</translation>
+    </message>
+    <message>
+      <source>Hintergrund Programm</source>
+      <translation>Program background</translation>
+    </message>
+    <message>
+      <source>Audiogramm Hörschwelle Links</source>
+      <translation>Audiogram threshold left</translation>
+    </message>
+    <message>
+      <source>Audiogramm Hörschwelle Rechts</source>
+      <translation>Audiogram threshold right</translation>
+    </message>
+    <message>
+      <source>Vergleichen</source>
+      <translation>Compare</translation>
+    </message>
+    <message>
+      <source>Hörkategorie kann nicht berechnet werden.</source>
+      <translation>Hearing category cannot be calculated.</translation>
+    </message>
+    <message>
+      <source>Alle Ergebnisse liegen innerhalb der Toleranzgrenzen für Genauigkeit.</source>
+      <translation>All results are within the tolerance limits for accuracy.</translation>
+    </message>
+    <message>
+      <source>WHO-Grad: nicht bestimmbar (PTA4 beider Ohren fehlt)</source>
+      <translation>WHO grade: not determinable (the PTA4 of both ears is needed)</translation>
+    </message>
+    <message>
+      <source>Seitendifferenz ab 15 dB: einseitige oder asymmetrische Hörminderung</source>
+      <translation>Difference between the ears of 15 dB or more: one-sided or asymmetric hearing loss</translation>
+    </message>
+    <message>
+      <source>Keine Frequenz änderte sich um 15 dB oder mehr.</source>
+      <translation>No frequency changed by 15 dB or more.</translation>
+    </message>
+    <message>
+      <source>keine Frequenz in beiden Tests gemessen</source>
+      <translation>no frequency measured in both tests</translation>
+    </message>
+    <message>
+      <source>nicht bestimmbar</source>
+      <translation>not determinable</translation>
+    </message>
+    <message>
+      <source>links</source>
+      <translation>left</translation>
+    </message>
+    <message>
+      <source>rechts</source>
+      <translation>right</translation>
+    </message>
+    <message>
+      <source>keine Hörminderung</source>
+      <translation>no hearing loss</translation>
+    </message>
+    <message>
+      <source>leichtgradig</source>
+      <translation>mild</translation>
+    </message>
+    <message>
+      <source>mittelgradig</source>
+      <translation>moderate</translation>
+    </message>
+    <message>
+      <source>mittel- bis hochgradig</source>
+      <translation>moderately severe</translation>
+    </message>
+    <message>
+      <source>hochgradig</source>
+      <translation>severe</translation>
+    </message>
+    <message>
+      <source>an Taubheit grenzend</source>
+      <translation>profound</translation>
+    </message>
+    <message>
+      <source>vollständiger Hörverlust</source>
+      <translation>complete</translation>
+    </message>
+    <message>
+      <source>Unbekannter Fehler</source>
+      <translation>Unknown error</translation>
+    </message>
+    <message>
+      <source>Der Druckauftrag konnte nicht abgeschlossen werden.</source>
+      <translation>The print job could not be completed.</translation>
+    </message>
+    <message>
+      <source>--demo: --listener muss never, always oder thresholds sein</source>
+      <translation>--demo: --listener must be never, always or thresholds</translation>
+    </message>
+    <message>
+      <source>--demo: --slope muss größer als 0 sein</source>
+      <translation>--demo: --slope must be greater than 0</translation>
+    </message>
+    <message>
+      <source>--demo: --seed erwartet eine ganze Zahl</source>
+      <translation>--demo: --seed expects a whole number</translation>
+    </message>
+    <message>
+      <source>--demo: --false-alarm und --lapse ergeben mehr als 1</source>
+      <translation>--demo: --false-alarm and --lapse add up to more than 1</translation>
+    </message>
+    <message>
       <source> - Demonstration mit simulierter Soundkarte und Testperson</source>
       <translation> - Demonstration with a simulated sound card and test person</translation>
     </message>
@@ -280,10 +1004,6 @@
       <translation>&amp;No</translation>
     </message>
     <message>
-      <source>Abbrechen</source>
-      <translation>Cancel</translation>
-    </message>
-    <message>
       <source>Tonaudiogramm – Befundbericht</source>
       <translation>Pure-Tone Audiogram – Report</translation>
     </message>
@@ -452,10 +1172,6 @@
       <translation>Start level</translation>
     </message>
     <message>
-      <source>Testdauer pro Frequenz</source>
-      <translation>Test time per frequency</translation>
-    </message>
-    <message>
       <source>Sekunden oder</source>
       <translation>seconds or</translation>
     </message>
@@ -568,10 +1284,6 @@
       <translation>Load calibration file automatically at start</translation>
     </message>
     <message>
-      <source>Keine Datei ausgewählt</source>
-      <translation>No file selected</translation>
-    </message>
-    <message>
       <source>Datei auswählen</source>
       <translation>Select file</translation>
     </message>
@@ -586,170 +1298,6 @@
     <message>
       <source>Jede Soundkarte hat entsprechende Lautstärkeregler. Bitte wählen Sie den zugehörigen aus.</source>
       <translation>Every sound card has its own volume controls. Please choose the mixer that belongs to it.</translation>
-    </message>
-    <message>
-      <source>Hörkategorie: %1</source>
-      <translation>Hearing category: %1</translation>
-    </message>
-    <message>
-      <source>Testwiederholung emfohlen für die Frequenzen: %1</source>
-      <translation>Retest recommended for the frequencies: %1</translation>
-    </message>
-    <message>
-      <source>Die Hörschwelle der Wiederholungsmessung bei 1kHz weicht von der ersten Messung um %1dB ab.</source>
-      <translation>The threshold of the repeat measurement at 1kHz differs from the first measurement by %1dB.</translation>
-    </message>
-    <message>
-      <source>Testdatum: %1 Uhrzeit: %2.</source>
-      <translation>Test date: %1 Time: %2.</translation>
-    </message>
-    <message>
-      <source>PTA4 (0,5/1/2/4 kHz): rechts %1, links %2</source>
-      <translation>PTA4 (0.5/1/2/4 kHz): right %1, left %2</translation>
-    </message>
-    <message>
-      <source>%1 dB HL</source>
-      <translation>%1 dB HL</translation>
-    </message>
-    <message>
-      <source>WHO-Grad (besseres Ohr, %1): %2</source>
-      <translation>WHO grade (better ear, %1): %2</translation>
-    </message>
-    <message>
-      <source>Vergleich mit dem Test vom %1 (Änderung in dB, + = schlechter):</source>
-      <translation>Compared with the test of %1 (change in dB, + = worse):</translation>
-    </message>
-    <message>
-      <source>Rechts: %1</source>
-      <translation>Right: %1</translation>
-    </message>
-    <message>
-      <source>Links: %1</source>
-      <translation>Left: %1</translation>
-    </message>
-    <message>
-      <source>Standard-Schwellenverschiebung (Mittel 2/3/4 kHz ab +10 dB): rechts %1, links %2</source>
-      <translation>Standard threshold shift (mean of 2/3/4 kHz +10 dB or more): right %1, left %2</translation>
-    </message>
-    <message>
-      <source>ja (%1)</source>
-      <translation>yes (%1)</translation>
-    </message>
-    <message>
-      <source>nein (%1)</source>
-      <translation>no (%1)</translation>
-    </message>
-    <message>
-      <source>Änderung um 15 dB oder mehr: %1</source>
-      <translation>Changed by 15 dB or more: %1</translation>
-    </message>
-    <message>
-      <source>Kalibrierung per Gehör- %1</source>
-      <translation>Calibration by Ear- %1</translation>
-    </message>
-    <message>
-      <source>Linkes Ohr %1 Hz</source>
-      <translation>Left ear %1 Hz</translation>
-    </message>
-    <message>
-      <source>Rechtes Ohr %1 Hz</source>
-      <translation>Right ear %1 Hz</translation>
-    </message>
-    <message>
-      <source>Hörkategorie kann nicht berechnet werden.</source>
-      <translation>Hearing category cannot be calculated.</translation>
-    </message>
-    <message>
-      <source>Alle Ergebnisse liegen innerhalb der Toleranzgrenzen für Genauigkeit.</source>
-      <translation>All results are within the tolerance limits for accuracy.</translation>
-    </message>
-    <message>
-      <source>WHO-Grad: nicht bestimmbar (PTA4 beider Ohren fehlt)</source>
-      <translation>WHO grade: not determinable (the PTA4 of both ears is needed)</translation>
-    </message>
-    <message>
-      <source>Seitendifferenz ab 15 dB: einseitige oder asymmetrische Hörminderung</source>
-      <translation>Difference between the ears of 15 dB or more: one-sided or asymmetric hearing loss</translation>
-    </message>
-    <message>
-      <source>Keine Frequenz änderte sich um 15 dB oder mehr.</source>
-      <translation>No frequency changed by 15 dB or more.</translation>
-    </message>
-    <message>
-      <source>keine Frequenz in beiden Tests gemessen</source>
-      <translation>no frequency measured in both tests</translation>
-    </message>
-    <message>
-      <source>nicht bestimmbar</source>
-      <translation>not determinable</translation>
-    </message>
-    <message>
-      <source>links</source>
-      <translation>left</translation>
-    </message>
-    <message>
-      <source>rechts</source>
-      <translation>right</translation>
-    </message>
-    <message>
-      <source>keine Hörminderung</source>
-      <translation>no hearing loss</translation>
-    </message>
-    <message>
-      <source>leichtgradig</source>
-      <translation>mild</translation>
-    </message>
-    <message>
-      <source>mittelgradig</source>
-      <translation>moderate</translation>
-    </message>
-    <message>
-      <source>mittel- bis hochgradig</source>
-      <translation>moderately severe</translation>
-    </message>
-    <message>
-      <source>hochgradig</source>
-      <translation>severe</translation>
-    </message>
-    <message>
-      <source>an Taubheit grenzend</source>
-      <translation>profound</translation>
-    </message>
-    <message>
-      <source>vollständiger Hörverlust</source>
-      <translation>complete</translation>
-    </message>
-    <message>
-      <source>Aus</source>
-      <translation>Off</translation>
-    </message>
-    <message>
-      <source>&lt;- Zurück</source>
-      <translation>&lt;- Back</translation>
-    </message>
-    <message>
-      <source>Kalibrierung abbrechen</source>
-      <translation>Cancel the calibration</translation>
-    </message>
-    <message>
-      <source>Zurück zur vorherigen Frequenz</source>
-      <translation>Back to the previous frequency</translation>
-    </message>
-    <message>
-      <source>Geben Sie Ihre bekannte Hörschwelle im gelben Feld ein, starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre Hörschwelle zwischen hörbar und unhörbar ein. Der Gain-Faktor sollte dabei so niedrig wie möglich sein, um den Rauschabstand zu verbessern.</source>
-      <translation>Enter your known threshold in the yellow field, start the tone generator and set the volume with the sliders exactly to your threshold, between audible and inaudible. Keep the gain as low as possible to improve the signal-to-noise ratio.</translation>
-    </message>
-    <message>
-      <source> Starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre Hörschwelle zwischen hörbar und unhörbar ein. Der Gain-Faktor sollte dabei so niedrig wie möglich sein, um den Rauschabstand zu verbessern.</source>
-      <translation> Start the tone generator and set the volume with the sliders exactly to your threshold, between audible and inaudible. Keep the gain as low as possible to improve the signal-to-noise ratio.</translation>
-    </message>
-    <message>
-      <source>Geben Sie Ihre bekannte Hörschwelle im gelben Feld ein, starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre Hörschwelle zwischen hörbar und unhörbar ein.</source>
-      <translation>Enter your known threshold in the yellow field, start the tone generator and set the volume with the sliders exactly to your threshold, between audible and inaudible.</translation>
-    </message>
-    <message>
-      <source>Starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre Hörschwelle zwischen hörbar und unhörbar ein.</source>
-      <translation>Start the tone generator and set the volume with the sliders exactly to your threshold, between audible and inaudible.</translation>
     </message>
   </context>
 </TS>

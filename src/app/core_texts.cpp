@@ -1,0 +1,298 @@
+#include "app/core_texts.h"
+
+#include <QtGlobal>
+
+namespace sonavel {
+
+// Each text is written exactly as the core puts it together, spaces, quotes and line breaks
+// included: TrText looks it up byte for byte. scripts/translations --check finds a German
+// literal of the core that none of them holds.
+
+const std::vector<const char*>& CoreTextPatterns() {
+  static const std::vector<const char*> patterns = {
+      // --- the output watch: what changed in the playback chain ---------------------------------
+      QT_TRANSLATE_NOOP("Sonavel", "Die Lautstärke des Ausgabegeräts „%1“ wurde von %2 auf %3 geändert."),
+      QT_TRANSLATE_NOOP("Sonavel", "Die Lautstärke des Wiedergabestroms von Sonavel wurde von %1 auf %2 geändert."),
+      QT_TRANSLATE_NOOP("Sonavel", "Das Ausgabegerät „%1“ wurde stummgeschaltet."),
+      QT_TRANSLATE_NOOP("Sonavel", "Die Stummschaltung des Ausgabegeräts „%1“ wurde aufgehoben."),
+      QT_TRANSLATE_NOOP("Sonavel", "Beim Ausgabegerät „%1“ wurde der Anschluss von „%2“ auf „%3“ gewechselt."),
+      QT_TRANSLATE_NOOP("Sonavel", "Der Wiedergabestrom von Sonavel wurde vom Ausgabegerät „%1“ auf „%2“ verlegt."),
+      QT_TRANSLATE_NOOP("Sonavel", "Die Standardausgabe des Audioservers wurde von „%1“ auf „%2“ umgestellt."),
+      QT_TRANSLATE_NOOP("Sonavel", "Das Ausgabegerät „%1“ ist nicht mehr vorhanden."),
+      // The check before a tone plays.
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Das Ausgabegerät „%1“ ist stummgeschaltet; es wäre nichts zu hören. Bitte heben Sie die "
+                        "Stummschaltung auf und versuchen Sie es dann noch einmal."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Das Ausgabegerät „%1“ ist über Bluetooth verbunden. Bei Bluetooth sind Latenz und Pegel "
+                        "nicht reproduzierbar; Hörtest und Kalibrierung können damit falsche Werte ergeben. Verwenden "
+                        "Sie möglichst einen Kopfhörer mit Kabel.\n\nMit OK fahren Sie trotzdem fort."),
+      // An output the sound server knows only by its number.
+      QT_TRANSLATE_NOOP("Sonavel", "Nr. %1"),
+
+      // --- the drivers' errors -----------------------------------------------------------------
+      QT_TRANSLATE_NOOP("Sonavel", "Das Ausgabegerät \"%1\" lässt sich nicht öffnen: %2"),
+      QT_TRANSLATE_NOOP("Sonavel", "Das Ausgabegerät \"%1\" nimmt 44100 Hz, 16 Bit, Stereo nicht an: %2"),
+      QT_TRANSLATE_NOOP("Sonavel", "Das Ausgabegerät ist ausgefallen: %1"),
+      QT_TRANSLATE_NOOP("Sonavel", "Das Ausgabegerät lässt sich nicht öffnen: %1"),
+      QT_TRANSLATE_NOOP("Sonavel", "Kein Audioserver erreichbar: %1"),
+      QT_TRANSLATE_NOOP("Sonavel", "Der Audioserver liefert keine Ausgabegeräte: %1"),
+      QT_TRANSLATE_NOOP("Sonavel", "Der Audioserver legt keinen Wiedergabestrom an: %1"),
+      QT_TRANSLATE_NOOP("Sonavel", "Der Wiedergabestrom lässt sich nicht verbinden: %1"),
+      QT_TRANSLATE_NOOP("Sonavel", "SONAVEL_AUDIO muss pulse, alsa oder sim sein, nicht \"%1\""),
+      // A simulated sound card of one's own (SONAVEL_MIXER_FIXTURE) that cannot be read.
+      QT_TRANSLATE_NOOP("Sonavel", "Mixer-Fixture, Zeile %1: %2"),
+      QT_TRANSLATE_NOOP("Sonavel", "Zahl erwartet: \"%1\""),
+      QT_TRANSLATE_NOOP("Sonavel", "unbekannter Leitungstyp \"%1\""),
+      QT_TRANSLATE_NOOP("Sonavel", "unbekannter Reglertyp \"%1\""),
+      QT_TRANSLATE_NOOP("Sonavel", "unbekanntes Wort \"%1\""),
+      QT_TRANSLATE_NOOP("Sonavel", "Version MAJOR.MINOR erwartet: \"%1\""),
+      QT_TRANSLATE_NOOP("Sonavel", "unbekannte Anweisung \"%1\""),
+
+      // --- the hearing test ----------------------------------------------------------------------
+      QT_TRANSLATE_NOOP("Sonavel", "Fehler bei der Tonausgabe: %1\nTestprozedur unterbrochen!"),
+      // A change of the playback chain ends the run: the watch's sentence comes first.
+      QT_TRANSLATE_NOOP("Sonavel", "%1\nDie laufende Messung ist damit ungültig.\nTestprozedur unterbrochen!"),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Ungültiger Testparameter \"%1\": \"%2\" %3. Bitte korrigieren Sie die Einstellungen; der "
+                        "Test wurde nicht gestartet."),
+      QT_TRANSLATE_NOOP("Sonavel", "liegt nicht zwischen %1 und %2 Sekunden"),
+      QT_TRANSLATE_NOOP("Sonavel", "liegt nicht zwischen %1 und %2"),
+      // The test window's title.
+      QT_TRANSLATE_NOOP("Sonavel", "Audiogramm - Probelauf linkes Ohr bei %1 Hz "),
+      QT_TRANSLATE_NOOP("Sonavel", "Audiogramm - Hörtest linkes Ohr bei %1 Hz "),
+      QT_TRANSLATE_NOOP("Sonavel", "Audiogramm - Hörtest rechtes Ohr bei %1 Hz "),
+
+      // --- calibration ---------------------------------------------------------------------------
+      QT_TRANSLATE_NOOP("Sonavel", "Kalibrierung per Gehör- %1"),
+      QT_TRANSLATE_NOOP("Sonavel", "Linkes Ohr %1 Hz"),
+      QT_TRANSLATE_NOOP("Sonavel", "Rechtes Ohr %1 Hz"),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "„%1“ ist keine ganze Zahl. Bitte geben Sie die bekannte Hörschwelle als ganze Zahl in dB "
+                        "ein."),
+      QT_TRANSLATE_NOOP("Sonavel", "Der Testton lässt sich nicht abspielen: %1"),
+      QT_TRANSLATE_NOOP("Sonavel", "Aktive Soundkarte: %1"),
+
+      // --- files and the comparison ---------------------------------------------------------------
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Die Datei „%1“ ist das Audiogramm von „%2“, nicht von „%3“. Trotzdem vergleichen?"),
+      // The reason below the save error is often one of the texts here.
+      QT_TRANSLATE_NOOP("Sonavel", "There was an error trying to save\n%1"),
+
+      // --- results: the results window and the report ------------------------------------------
+      QT_TRANSLATE_NOOP("Sonavel", "Hörkategorie: %1"),
+      QT_TRANSLATE_NOOP("Sonavel", "Testwiederholung emfohlen für die Frequenzen: %1"),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Die Hörschwelle der Wiederholungsmessung bei 1kHz weicht von der ersten Messung um %1dB ab."),
+      QT_TRANSLATE_NOOP("Sonavel", "Testdatum: %1 Uhrzeit: %2."),
+      QT_TRANSLATE_NOOP("Sonavel", "PTA4 (0,5/1/2/4 kHz): rechts %1, links %2"),
+      QT_TRANSLATE_NOOP("Sonavel", "WHO-Grad (besseres Ohr, %1): %2"),
+      QT_TRANSLATE_NOOP("Sonavel", "Vergleich mit dem Test vom %1 (Änderung in dB, + = schlechter):"),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Standard-Schwellenverschiebung (Mittel 2/3/4 kHz ab +10 dB): rechts %1, links %2"),
+      QT_TRANSLATE_NOOP("Sonavel", "Änderung um 15 dB oder mehr: %1"),
+      QT_TRANSLATE_NOOP("Sonavel", "Test vom %1 um %2"),
+      QT_TRANSLATE_NOOP("Sonavel", "Kalibrierung nach Gehör vom %1, Datei %2"),
+      QT_TRANSLATE_NOOP("Sonavel", "Soundkarte: %1; Kopfhörer: %2; kalibriert von: %3"),
+      QT_TRANSLATE_NOOP("Sonavel", "Erstellt mit Sonavel am %1 um %2"),
+
+      // --- the program's own messages that reach a box as built text ------------------------------
+      QT_TRANSLATE_NOOP("Sonavel", "Die Datei \"%1\" kann nicht geschrieben werden."),
+      QT_TRANSLATE_NOOP("Sonavel", "Der Drucker \"%1\" kann den Druckauftrag nicht annehmen."),
+      QT_TRANSLATE_NOOP("Sonavel", "Die Datei „%1“ gibt es bereits. Soll der Ausdruck sie ersetzen?"),
+      QT_TRANSLATE_NOOP("Sonavel", "\"%1\" konnte nicht gestartet werden."),
+      QT_TRANSLATE_NOOP("Sonavel", "Das Verzeichnis \"%1\" kann nicht geöffnet werden."),
+      QT_TRANSLATE_NOOP("Sonavel", "Die Demonstration kann ihre Datei %1 nicht schreiben."),
+      QT_TRANSLATE_NOOP("Sonavel", "--demo: %1 erwartet eine Zahl, nicht \"%2\""),
+      QT_TRANSLATE_NOOP("Sonavel", "--demo: %1 erwartet 11 Hörschwellen, durch Kommas getrennt"),
+      QT_TRANSLATE_NOOP("Sonavel", "--demo: %1 muss zwischen 0 und 1 liegen"),
+      QT_TRANSLATE_NOOP("Sonavel", "--demo: %1 braucht einen Wert"),
+      QT_TRANSLATE_NOOP("Sonavel", "--demo: unbekannte Option %1"),
+
+      // --- the most general ones last: they match many texts -------------------------------------
+      // A device of the lists: its name (the server's default output has one of the core's).
+      QT_TRANSLATE_NOOP("Sonavel", "%1 Driver Version %2"),
+      QT_TRANSLATE_NOOP("Sonavel", "%1 dB HL"),
+      QT_TRANSLATE_NOOP("Sonavel", "Rechts: %1"),
+      QT_TRANSLATE_NOOP("Sonavel", "Links: %1"),
+      QT_TRANSLATE_NOOP("Sonavel", "ja (%1)"),
+      QT_TRANSLATE_NOOP("Sonavel", "nein (%1)"),
+  };
+  return patterns;
+}
+
+const std::vector<const char*>& CoreWholeTexts() {
+  static const std::vector<const char*> texts = {
+      // --- the output watch ----------------------------------------------------------------------
+      QT_TRANSLATE_NOOP("Sonavel", "Die Verbindung zum Audioserver ist abgebrochen."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Der Audioserver nennt das Ausgabegerät der Tonausgabe nicht; die Tonausgabe lässt sich "
+                        "nicht überwachen."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Der Audioserver meldet keine Änderungen; die Tonausgabe lässt sich nicht überwachen."),
+      QT_TRANSLATE_NOOP("Sonavel", "Der Audioserver antwortet nicht; die Tonausgabe lässt sich nicht überwachen."),
+      QT_TRANSLATE_NOOP("Sonavel", "Der Wiedergabestrom von Sonavel wurde stummgeschaltet."),
+      QT_TRANSLATE_NOOP("Sonavel", "Die Stummschaltung des Wiedergabestroms von Sonavel wurde aufgehoben."),
+      // An output without a port, a server without a default output.
+      QT_TRANSLATE_NOOP("Sonavel", "keiner"),
+      QT_TRANSLATE_NOOP("Sonavel", "keine"),
+
+      // --- the wave output's results and the drivers' errors -----------------------------------------
+      QT_TRANSLATE_NOOP("Sonavel", "Das Audioausgabegerät ist nicht vorhanden."),
+      QT_TRANSLATE_NOOP("Sonavel", "Das Audioausgabegerät wird bereits verwendet."),
+      QT_TRANSLATE_NOOP("Sonavel", "Kein Audioausgabegerät geöffnet."),
+      QT_TRANSLATE_NOOP("Sonavel", "Kein Audiosystem antwortet."),
+      QT_TRANSLATE_NOOP("Sonavel", "Zu wenig Speicher für die Audioausgabe."),
+      QT_TRANSLATE_NOOP("Sonavel", "Das Audioausgabegerät unterstützt das Format 44100 Hz, 16 Bit, Stereo nicht."),
+      QT_TRANSLATE_NOOP("Sonavel", "Das Audioausgabegerät spielt noch."),
+      QT_TRANSLATE_NOOP("Sonavel", "Das Audioausgabegerät meldet einen Fehler."),
+      QT_TRANSLATE_NOOP("Sonavel", "Die Wiedergabe kommt nicht voran: das Ausgabegerät spielt nicht ab."),
+      QT_TRANSLATE_NOOP("Sonavel", "Das Ausgabegerät lässt sich nicht anhalten."),
+      QT_TRANSLATE_NOOP("Sonavel", "Der Audioserver-Client lässt sich nicht anlegen."),
+      QT_TRANSLATE_NOOP("Sonavel", "Der Audioserver-Client lässt sich nicht starten."),
+      QT_TRANSLATE_NOOP("Sonavel", "Der Audioserver antwortet nicht."),
+      QT_TRANSLATE_NOOP("Sonavel", "Die Verbindung zum Audioserver ist während der Wiedergabe abgebrochen."),
+      QT_TRANSLATE_NOOP("Sonavel", "Die Wiedergabe kommt nicht voran: der Audioserver spielt nicht ab."),
+      QT_TRANSLATE_NOOP("Sonavel", "Standardausgabe des Audioservers"),
+      QT_TRANSLATE_NOOP("Sonavel", "Das simulierte Ausgabegerät ist bereits geöffnet."),
+      QT_TRANSLATE_NOOP("Sonavel", "Das simulierte Ausgabegerät lässt sich nicht öffnen."),
+      QT_TRANSLATE_NOOP("Sonavel", "Das simulierte Ausgabegerät nimmt den Puffer nicht an."),
+      QT_TRANSLATE_NOOP("Sonavel", "Das simulierte Ausgabegerät ist während der Wiedergabe ausgefallen."),
+      QT_TRANSLATE_NOOP("Sonavel", "Anführungszeichen fehlt"),
+      QT_TRANSLATE_NOOP("Sonavel", "unerwartetes Zeilenende"),
+      QT_TRANSLATE_NOOP("Sonavel", "Text in Anführungszeichen erwartet"),
+      QT_TRANSLATE_NOOP("Sonavel", "destination ohne device"),
+      QT_TRANSLATE_NOOP("Sonavel", "source ohne destination"),
+      QT_TRANSLATE_NOOP("Sonavel", "control ohne Leitung"),
+      // The mixer device that cannot be opened: the text and the caption of its box.
+      QT_TRANSLATE_NOOP("Sonavel", "Mixereigenschaften konnten nicht ermittelt werden "),
+      QT_TRANSLATE_NOOP("Sonavel", "Soundkarten Treiber Problem"),
+
+      // --- the hearing test ----------------------------------------------------------------------
+      QT_TRANSLATE_NOOP("Sonavel", "Bitte bereiten Sie die Testperson vor und starten die Übungsphase mit OK"),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Bitte bereiten Sie die Testperson vor und starten den Test mit OK. Falls Sie sich selbst "
+                        "testen, drücken Sie bitte jetzt den Reaktionstaster. Beim Loslassen startet der eigentliche "
+                        "Test sofort."),
+      QT_TRANSLATE_NOOP("Sonavel", "Testprozedur unterbrochen!"),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Das Audiometer muß zunächst kalibriert werden. Möchten Sie detailierte Informationen zur "
+                        "Kalibrierung?"),
+      QT_TRANSLATE_NOOP("Sonavel", "Soll eine Bedienungsanleitung für die Testperson angezeigt werden?"),
+      QT_TRANSLATE_NOOP("Sonavel", "Abbrechen"),
+      QT_TRANSLATE_NOOP("Sonavel", "Audiogramm - Testwiederholung bei 1000 Hz "),
+      // The test parameters as a refusal names them, and its reasons.
+      QT_TRANSLATE_NOOP("Sonavel", "Signaldauer"),
+      QT_TRANSLATE_NOOP("Sonavel", "Lückendauer"),
+      QT_TRANSLATE_NOOP("Sonavel", "Pegelschritt"),
+      QT_TRANSLATE_NOOP("Sonavel", "Anfangspegel"),
+      QT_TRANSLATE_NOOP("Sonavel", "Testdauer pro Frequenz"),
+      QT_TRANSLATE_NOOP("Sonavel", "Richtungswechsel"),
+      QT_TRANSLATE_NOOP("Sonavel", "ist keine ganze Zahl"),
+      QT_TRANSLATE_NOOP("Sonavel", "ist keine Zahl"),
+
+      // --- calibration ---------------------------------------------------------------------------
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Vor der Kalibrierung des Audiometers sollte die Kompatibilität der Soundkarte geprüft "
+                        "werden.\nMöchten sie diesen Test jetzt durchführen?"),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Haben Sie ein Audiogramm von einem aktuallen Hörtest (z.B. von einem Hörtest bei einem "
+                        "Ohrenarzt), den Sie als Referenz benutzen können? Ist dies nicht der Fall, ist es zu "
+                        "empfehlen das gesunde Gehör einer jungen Person als Referenz zu verwenden."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Eine Hörschwelle über 70 dB lässt sich nicht abspielen: der Ton läge über dem Höchstpegel "
+                        "der Soundkarte und würde verzerrt. Bitte geben Sie höchstens 70 dB ein."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Je nach Hardware kann dieser Test sehr laute Töne im Kopfhörer erzeugen.\nBITTE NEHMEN SIE "
+                        "DEN KOPFHÖRER AB, wenn sie den Testton einschalten, und setzen Sie ihn DANN wieder auf und "
+                        "erhöhen falls nötig langsam den Pegel."),
+      QT_TRANSLATE_NOOP("Sonavel", "Die Soundkarte hat diesen Regler nicht; der Schieberegler bleibt ohne Wirkung."),
+      QT_TRANSLATE_NOOP("Sonavel", "Der Treiber hat diesen Regler abgeschaltet; der Schieberegler bleibt ohne Wirkung."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Die Soundkarte meldet für diesen Regler keine Stufen; der Schieberegler bleibt ohne Wirkung."),
+      QT_TRANSLATE_NOOP("Sonavel", "(nicht verfügbar)"),
+      QT_TRANSLATE_NOOP("Sonavel", "Ein"),
+      QT_TRANSLATE_NOOP("Sonavel", "Aus"),
+      QT_TRANSLATE_NOOP("Sonavel", "<- Zurück"),
+      QT_TRANSLATE_NOOP("Sonavel", "Kalibrierung abbrechen"),
+      QT_TRANSLATE_NOOP("Sonavel", "Zurück zur vorherigen Frequenz"),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Geben Sie Ihre bekannte Hörschwelle im gelben Feld ein, starten Sie den Tongenerator und "
+          "stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre Hörschwelle zwischen hörbar "
+          "und unhörbar ein. Der Gain-Faktor sollte dabei so niedrig wie möglich sein, um den "
+          "Rauschabstand zu verbessern."),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          " Starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf "
+          "Ihre Hörschwelle zwischen hörbar und unhörbar ein. Der Gain-Faktor sollte dabei so niedrig wie "
+          "möglich sein, um den Rauschabstand zu verbessern."),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Geben Sie Ihre bekannte Hörschwelle im gelben Feld ein, starten Sie den Tongenerator und "
+          "stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre Hörschwelle zwischen hörbar "
+          "und unhörbar ein."),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf "
+          "Ihre Hörschwelle zwischen hörbar und unhörbar ein."),
+
+      // --- settings ------------------------------------------------------------------------------
+      QT_TRANSLATE_NOOP("Sonavel", "Fehler beim Lesen der Registry! Benutze Standardwerte."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Dies ist das erste Mal, dass Sie dieses Programm starten. Möchten Sie eine kurze Einführung "
+                        "lesen?"),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Da Sie das Programm zum ersten mal starten, überprüfen und bestätigen Sie bitte auch die "
+                        "Einstellungen für Soundkarte und Joystick."),
+      QT_TRANSLATE_NOOP("Sonavel", "Diese Meldung nicht wieder anzeigen."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Es ist kein Programm für die Audio-Einstellungen installiert. Bitte installieren Sie "
+                        "pavucontrol (Paket \"pavucontrol\")."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Es ist kein Programm für die Joystick-Einstellungen installiert. Bitte installieren Sie "
+                        "jstest-gtk (Paket \"jstest-gtk\")."),
+      QT_TRANSLATE_NOOP("Sonavel", "Keine Datei ausgewählt"),
+      // The chart colours' list.
+      QT_TRANSLATE_NOOP("Sonavel", "Audiogramm Pegelverlauf Links"),
+      QT_TRANSLATE_NOOP("Sonavel", "Audiogramm Pegelverlauf Rechts"),
+      QT_TRANSLATE_NOOP("Sonavel", "Audiogramm Achsen & Gitter"),
+      QT_TRANSLATE_NOOP("Sonavel", "Hintergrund Audiogramm"),
+      QT_TRANSLATE_NOOP("Sonavel", "Hintergrund Programm"),
+      QT_TRANSLATE_NOOP("Sonavel", "Audiogramm Hörschwelle Links"),
+      QT_TRANSLATE_NOOP("Sonavel", "Audiogramm Hörschwelle Rechts"),
+
+      // --- files and the comparison ---------------------------------------------------------------
+      QT_TRANSLATE_NOOP("Sonavel", "Vergleichen"),
+
+      // --- results -------------------------------------------------------------------------------
+      QT_TRANSLATE_NOOP("Sonavel", "Hörkategorie kann nicht berechnet werden."),
+      QT_TRANSLATE_NOOP("Sonavel", "Alle Ergebnisse liegen innerhalb der Toleranzgrenzen für Genauigkeit."),
+      QT_TRANSLATE_NOOP("Sonavel", "WHO-Grad: nicht bestimmbar (PTA4 beider Ohren fehlt)"),
+      QT_TRANSLATE_NOOP("Sonavel", "Seitendifferenz ab 15 dB: einseitige oder asymmetrische Hörminderung"),
+      QT_TRANSLATE_NOOP("Sonavel", "Keine Frequenz änderte sich um 15 dB oder mehr."),
+      QT_TRANSLATE_NOOP("Sonavel", "keine Frequenz in beiden Tests gemessen"),
+      QT_TRANSLATE_NOOP("Sonavel", "nicht bestimmbar"),
+      QT_TRANSLATE_NOOP("Sonavel", "links"),
+      QT_TRANSLATE_NOOP("Sonavel", "rechts"),
+      QT_TRANSLATE_NOOP("Sonavel", "keine Hörminderung"),
+      QT_TRANSLATE_NOOP("Sonavel", "leichtgradig"),
+      QT_TRANSLATE_NOOP("Sonavel", "mittelgradig"),
+      QT_TRANSLATE_NOOP("Sonavel", "mittel- bis hochgradig"),
+      QT_TRANSLATE_NOOP("Sonavel", "hochgradig"),
+      QT_TRANSLATE_NOOP("Sonavel", "an Taubheit grenzend"),
+      QT_TRANSLATE_NOOP("Sonavel", "vollständiger Hörverlust"),
+
+      // --- the program's own messages that reach a box as text ----------------------------------
+      QT_TRANSLATE_NOOP("Sonavel", "Unbekannter Fehler"),
+      QT_TRANSLATE_NOOP("Sonavel", "Der Druckauftrag konnte nicht abgeschlossen werden."),
+      QT_TRANSLATE_NOOP("Sonavel", "--demo: --listener muss never, always oder thresholds sein"),
+      QT_TRANSLATE_NOOP("Sonavel", "--demo: --slope muss größer als 0 sein"),
+      QT_TRANSLATE_NOOP("Sonavel", "--demo: --seed erwartet eine ganze Zahl"),
+      QT_TRANSLATE_NOOP("Sonavel", "--demo: --false-alarm und --lapse ergeben mehr als 1"),
+  };
+  return texts;
+}
+
+}  // namespace sonavel
