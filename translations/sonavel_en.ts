@@ -145,7 +145,7 @@ Click OK to continue anyway.</translation>
     </message>
     <message>
       <source>Der Audioserver liefert keine Ausgabegeräte: %1</source>
-      <translation>The sound server does not list its output devices: %1</translation>
+      <translation>The sound server does not return its output devices: %1</translation>
     </message>
     <message>
       <source>Der Audioserver legt keinen Wiedergabestrom an: %1</source>
@@ -297,11 +297,11 @@ Test procedure interrupted!</translation>
     </message>
     <message>
       <source>Test vom %1 um %2</source>
-      <translation>Test of %1 at %2</translation>
+      <translation>Test on %1 at %2</translation>
     </message>
     <message>
       <source>Kalibrierung nach Gehör vom %1, Datei %2</source>
-      <translation>Calibration by ear of %1, file %2</translation>
+      <translation>Calibration by ear on %1, file %2</translation>
     </message>
     <message>
       <source>Soundkarte: %1; Kopfhörer: %2; kalibriert von: %3</source>
