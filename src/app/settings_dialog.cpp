@@ -629,7 +629,7 @@ void TfrmSettings::FillDeviceLists() {
   if (session_.DeviceSet.waveOut.GetNumDevs() <= 0) return;
   waveEntries_ = WaveOutListEntries(session_.DeviceSet.waveOut);
   mixerEntries_ = session_.MixerDeviceEntries();
-  for (const std::string& e : waveEntries_) WaveOutDevice->addItem(Q(e));
+  for (const std::string& e : waveEntries_) WaveOutDevice->addItem(TrText(e));
   for (const std::string& e : mixerEntries_) MixerDevice->addItem(Q(e));
 }
 
