@@ -1,5 +1,7 @@
 // The core's texts, as the core builds them, through the catalogue: whole, by a pattern, and with
 // parts that are core texts themselves.
+#include "app/core_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/core_texts.h"
 #include "app/translation.h"
 #include "audio/output_watch.h"
 #include "audio/wave_out.h"
@@ -18,6 +19,7 @@
 #include "core/error.h"
 #include "core/regional.h"
 #include "files/audiogram_file.h"
+#include "german_text.h"
 #include "hearingtest/inputs.h"
 #include "hearingtest/procedure.h"
 #include "model/state.h"
@@ -34,19 +36,7 @@
 namespace sonavel {
 namespace {
 
-// Why `text` is German, or empty: German letters, the German opening quote, or a German word.
-std::string GermanIn(const QString& text) {
-  static const QRegularExpression letters(QStringLiteral("[äöüÄÖÜß„]"));
-  if (letters.match(text).hasMatch()) return "German letters";
-  static const std::set<QString> words = {"der", "die",  "das", "und",   "nicht", "sie",  "ist",  "kann", "wird",
-                                          "eine", "mit", "für", "datei", "von",   "auf",  "keine", "wurde", "bei"};
-  static const QRegularExpression word(QStringLiteral("\\w+"));
-  for (auto m = word.globalMatch(text); m.hasNext();) {
-    const QString w = m.next().captured().toLower();
-    if (words.count(w)) return "the German word " + w.toStdString();
-  }
-  return {};
-}
+using apptest::GermanIn;
 
 std::string FailureText(const std::function<void()>& work) {
   const std::optional<Failure> failure = FailureOf(work);
@@ -143,7 +133,10 @@ std::vector<Case> CoreTexts() {
        ""},
       {std::string(ToneFailedText) + WaveResultText(WaveBadDeviceId),
        "The test tone cannot be played: The audio output device does not exist."},
-      {FailureText([&] { MakeDrivers(host, {"jack", ""}); }), "SONAVEL_AUDIO must be pulse, alsa or sim, not \"jack\""},
+      {FailureText([&] {
+         MakeDrivers(host, {"jack", ""});
+       }),
+       "SONAVEL_AUDIO must be pulse, alsa or sim, not \"jack\""},
       {FailureText([] { ParseMixerFixture("device \"Card\"\nspeakers\n"); }),
        "Mixer fixture, line 2: unknown statement \"speakers\""},
       {FailureText([] { ParseMixerFixture("device \"Card\" version x\n"); }),
@@ -189,8 +182,9 @@ std::vector<Case> CoreTexts() {
   const std::vector<std::string> comparison =
       ComparisonLines(Compare(now, earlier), earlier, DefaultFrequencyTable, ',');
   for (const std::string& line : comparison) cases.push_back({line, ""});
-  cases.push_back({comparison[3],
-                   "Standard threshold shift (mean of 2/3/4 kHz +10 dB or more): right yes (+20 dB), left yes (+20 dB)"});
+  cases.push_back(
+      {comparison[3],
+       "Standard threshold shift (mean of 2/3/4 kHz +10 dB or more): right yes (+20 dB), left yes (+20 dB)"});
   return cases;
 }
 
@@ -240,7 +234,8 @@ TEST(EnglishCoreTexts, TextsTheCatalogueDoesNotKnowStayAsTheyAre) {
   EXPECT_EQ(TrText(unknown).toStdString(), unknown);
   // The files' own errors are English already.
   AppState state;
-  const std::string missing = FailureText([&] { ReadFile("/nonexistent-folder/a.aud", state, RegionalDeDe(), 2026); });
+  const std::string missing =
+      FailureText([&] { ReadFile("/nonexistent-folder/a.aud", state, RegionalDeDe(), 2026); });
   EXPECT_EQ(TrText(missing).toStdString(), missing);
   // A part the catalogue does not know stays inside the English.
   EXPECT_EQ(TrText("Hörkategorie: unbekannt").toStdString(), "Hearing category: unbekannt");

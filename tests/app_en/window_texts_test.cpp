@@ -1,12 +1,9 @@
 // Every window of the program with the English interface, walked widget by widget: no text a
-// user can see is still German. A text is German when it is a source of the catalogue whose
-// English differs (a text that missed its translation), or when it has German letters or words
-// (a text that never reached the catalogue).
+// user can see is still German (german_text.h tells), and none is cut.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,8 +15,6 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTextBrowser>
-#include <QXmlStreamReader>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,8 +24,8 @@
 #include "app/calibration_info_dialog.h"
 #include "app/calibration_windows.h"
 #include "app/compatibility_test_window.h"
-#include "app/help_window.h"
 #include "app/hearing_test_window.h"
+#include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/results_window.h"
 #include "app/settings_dialog.h"
@@ -38,6 +33,7 @@
 #include "app/translation.h"
 #include "app_test_support.h"
 #include "files/audiogram_file.h"
+#include "german_text.h"
 #include "test_run_rig.h"
 
 // The texts found, each on a line of its own; none is expected.
@@ -49,57 +45,6 @@
 
 namespace sonavel::apptest {
 namespace {
-
-// The catalogue as the program was built with it: German source -> English.
-const std::map<QString, QString>& Catalogue() {
-  static const std::map<QString, QString> catalogue = [] {
-    std::map<QString, QString> out;
-    QFile file(QStringLiteral(SONAVEL_SOURCE_DIR "/translations/sonavel_en.ts"));
-    if (!file.open(QIODevice::ReadOnly)) return out;
-    QXmlStreamReader xml(&file);
-    QString source;
-    while (!xml.atEnd()) {
-      xml.readNext();
-      if (!xml.isStartElement()) continue;
-      if (xml.name() == QStringLiteral("source")) source = xml.readElementText();
-      if (xml.name() == QStringLiteral("translation")) out[source] = xml.readElementText();
-    }
-    return out;
-  }();
-  return catalogue;
-}
-
-// Words that are German and not English, as they come in the program's texts.
-const std::set<QString>& GermanWords() {
-  static const std::set<QString> words = {
-      "der",     "das",      "und",    "oder",   "nicht",  "ist",     "sind",    "sie",    "ein",
-      "eine",    "einen",    "einer",  "mit",    "von",    "auf",     "bei",     "zu",     "den",
-      "dem",     "des",      "im",     "wird",   "werden", "kann",    "keine",   "kein",   "bitte",
-      "wenn",    "noch",     "nur",    "auch",   "aber",   "sich",    "hier",    "wie",    "aus",
-      "ohr",     "datei",    "test",   "wählen", "nach",   "ihre",    "ihr",     "diese",  "dieser",
-      "zum",     "zur",      "beim",   "vom",    "neue",   "neuer",   "neuen",   "hilfe",  "ende",
-      "links",   "rechts",   "linkes", "rechtes", "jahre", "ja",      "nein",    "drucken", "speichern",
-      "öffnen",  "schließen", "einstellungen", "kalibrierung", "hörtest", "hörschwelle", "frequenz",
-      "lautstärke", "soundkarte", "ergebnisse", "über",  "abbrechen", "zurück", "weiter", "fertig",
-  };
-  return words;
-}
-
-// Why `text` is German, or empty when it is not.
-QString GermanIn(const QString& text) {
-  const auto& catalogue = Catalogue();
-  if (const auto it = catalogue.find(text); it != catalogue.end() && it->second != text)
-    return QStringLiteral("a catalogue text without its English: ") + it->second;
-  static const QRegularExpression letters(QStringLiteral("[äöüÄÖÜß]"));
-  if (letters.match(text).hasMatch()) return QStringLiteral("German letters");
-  static const QRegularExpression word(QStringLiteral("[A-Za-zÄÖÜäöüß]+"));
-  for (auto m = word.globalMatch(text); m.hasNext();) {
-    const QString w = m.next().captured().toLower();
-    // "Test" is English too, but never alone as a German word in these windows.
-    if (w != QStringLiteral("test") && GermanWords().count(w)) return QStringLiteral("the German word ") + w;
-  }
-  return {};
-}
 
 struct Shown {
   QString where;
@@ -146,7 +91,8 @@ std::vector<Shown> TextsOf(const QWidget& window) {
     if (auto* list = qobject_cast<const QListWidget*>(w))
       for (int i = 0; i < list->count(); ++i) Add(out, list, "item", list->item(i)->text());
     if (auto* browser = qobject_cast<const QTextBrowser*>(w))
-      for (const QString& line : browser->toPlainText().split(QLatin1Char('\n'))) Add(out, browser, "page", line);
+      for (const QString& line : browser->toPlainText().split(QLatin1Char('\n')))
+        Add(out, browser, "page", line);
     if (auto* bar = qobject_cast<const QMenuBar*>(w))
       for (const QAction* a : bar->actions())
         if (a->menu()) AddMenu(out, a->menu());
@@ -165,8 +111,9 @@ std::string GermanTexts(const QWidget& window, const std::set<QString>& data = {
     if (!seen.insert(s.text).second) continue;
     QString program = s.text;
     for (const QString& part : data) program.remove(part);
-    const QString why = GermanIn(program);
-    if (!why.isEmpty()) found += "\n  " + s.where.toStdString() + ": \"" + s.text.toStdString() + "\" (" + why.toStdString() + ")";
+    const std::string why = GermanIn(program);
+    if (!why.empty())
+      found += "\n  " + s.where.toStdString() + ": \"" + s.text.toStdString() + "\" (" + why + ")";
   }
   return found;
 }
@@ -178,7 +125,8 @@ std::string CutTexts(const QWidget& window) {
     if (!w->isVisibleTo(&window)) continue;
     int need = 0, room = 0;
     QString text;
-    if (auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap() && !l->text().isEmpty() && l->pixmap().isNull()) {
+    if (auto* l = qobject_cast<const QLabel*>(w);
+        l && !l->wordWrap() && !l->text().isEmpty() && l->pixmap().isNull()) {
       text = l->text();
       if (Qt::mightBeRichText(text)) continue;
       for (const QString& line : text.split(QLatin1Char('\n')))
@@ -203,8 +151,8 @@ std::string GermanMessages(const SimHost& host) {
   for (const auto& m : host.Messages) {
     for (const std::string& text : {m.text, m.caption}) {
       const QString shown = TrText(text);
-      const QString why = GermanIn(shown);
-      if (!why.isEmpty()) found += "\n  \"" + shown.toStdString() + "\" (" + why.toStdString() + ")";
+      const std::string why = GermanIn(shown);
+      if (!why.empty()) found += "\n  \"" + shown.toStdString() + "\" (" + why + ")";
     }
   }
   return found;
@@ -250,8 +198,8 @@ TEST(EnglishInterface, TheFileDialogs) {
   r.rig.desktop.File = [&](const FileDialogRequest& request) -> std::optional<FileChoice> {
     ++asked;
     for (const QString& text : QStringList{request.Title} + request.Filters) {
-      const QString why = GermanIn(text);
-      if (!why.isEmpty()) found += "\n  \"" + text.toStdString() + "\" (" + why.toStdString() + ")";
+      const std::string why = GermanIn(text);
+      if (!why.empty()) found += "\n  \"" + text.toStdString() + "\" (" + why + ")";
     }
     return std::nullopt;
   };
@@ -299,8 +247,8 @@ TEST(EnglishInterface, TheReportFromTheMenu) {
   for (QString line : page.split(QLatin1Char('\n'))) {
     for (const std::string& data : {person.FirstName, person.LastName, person.Organisation, person.Comment})
       if (!data.empty()) line.remove(QString::fromStdString(data));
-    const QString why = GermanIn(line);
-    if (!why.isEmpty()) found += "\n  \"" + line.toStdString() + "\" (" + why.toStdString() + ")";
+    const std::string why = GermanIn(line);
+    if (!why.empty()) found += "\n  \"" + line.toStdString() + "\" (" + why + ")";
   }
   EXPECT_NONE(found);
   EXPECT_NONE(GermanMessages(r.rig.host));
@@ -401,9 +349,12 @@ TEST(EnglishInterface, TheLanguageFollowsTheDesktopsFirstInterfaceLanguage) {
     QStringList ui;
     InterfaceLanguage expected;
   } cases[] = {
-      {{"de-DE", "en-GB"}, InterfaceLanguage::German}, {{"de-CH"}, InterfaceLanguage::German},
-      {{"de"}, InterfaceLanguage::German},             {{"en-GB", "de-DE"}, InterfaceLanguage::English},
-      {{"fr-FR"}, InterfaceLanguage::English},         {{"C"}, InterfaceLanguage::English},
+      {{"de-DE", "en-GB"}, InterfaceLanguage::German},
+      {{"de-CH"}, InterfaceLanguage::German},
+      {{"de"}, InterfaceLanguage::German},
+      {{"en-GB", "de-DE"}, InterfaceLanguage::English},
+      {{"fr-FR"}, InterfaceLanguage::English},
+      {{"C"}, InterfaceLanguage::English},
       {{}, InterfaceLanguage::English},
   };
   for (const Case& c : cases) EXPECT_EQ(LanguageOfUi(c.ui), c.expected) << c.ui.join(',').toStdString();
