@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/hearing_test_window.h"
 #include "app_test_support.h"
+#include "files/audiogram_file.h"
 #include "platform/sim/sim_listener.h"
 #include "platform/sim/simulation.h"
 
@@ -58,6 +59,18 @@ struct TestRunRig {
     });
   }
   void StartListening() { listener->Attach(); }
+  // An earlier audiogram of the same person, 10 dB HL everywhere, tested on 01-02-2016 at 8h15,
+  // written into the rig's folder; its path.
+  std::string WriteEarlierAudiogram(const std::string& name) {
+    PatientFile earlier;
+    earlier.TestDateStamp = "01-02-2016";
+    earlier.TestTimeStamp = "8h15";
+    for (int32_t e = 0; e < EarCount; ++e)
+      for (int32_t slot = 0; slot < MeasuredSlotCount; ++slot) earlier.Threshold[e][slot] = 10;
+    const std::string file = rig.Dir(name);
+    WriteFile(file, earlier, State().Personal, RegionalDeDe());
+    return file;
+  }
 
   MainWindowRig rig;
   std::unique_ptr<SimListener> listener;

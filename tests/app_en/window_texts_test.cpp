@@ -220,13 +220,7 @@ TEST(EnglishInterface, TheReportFromTheMenu) {
   TestRunRig r;
   TfrmMain& w = r.Window();
   w.FormCreate({Fixture("aud/full.aud")});
-  PatientFile earlier;
-  earlier.TestDateStamp = "01-02-2016";
-  earlier.TestTimeStamp = "8h15";
-  for (int32_t e = 0; e < EarCount; ++e)
-    for (int32_t slot = 0; slot < MeasuredSlotCount; ++slot) earlier.Threshold[e][slot] = 10;
-  const std::string earlierFile = r.rig.Dir("earlier.aud");
-  WriteFile(earlierFile, earlier, r.State().Personal, RegionalDeDe());
+  const std::string earlierFile = r.WriteEarlierAudiogram("earlier.aud");
   const std::string pdf = r.rig.Dir("report.pdf");
   std::string chosen = earlierFile;
   r.rig.desktop.File = [&](const FileDialogRequest&) -> std::optional<FileChoice> {
