@@ -284,6 +284,31 @@ const std::vector<const char*>& CoreWholeTexts() {
       QT_TRANSLATE_NOOP("Sonavel", "an Taubheit grenzend"),
       QT_TRANSLATE_NOOP("Sonavel", "vollständiger Hörverlust"),
 
+      // --- the report saved from the menu (its labels and its lines without parts) ---------------
+      QT_TRANSLATE_NOOP("Sonavel", "Tonaudiogramm – Befundbericht"),
+      QT_TRANSLATE_NOOP("Sonavel", "Name"),
+      QT_TRANSLATE_NOOP("Sonavel", "Geburtsdatum"),
+      QT_TRANSLATE_NOOP("Sonavel", "Referenznummer"),
+      QT_TRANSLATE_NOOP("Sonavel", "Einrichtung"),
+      QT_TRANSLATE_NOOP("Sonavel", "Bemerkung"),
+      QT_TRANSLATE_NOOP("Sonavel", "Kein Testergebnis"),
+      QT_TRANSLATE_NOOP("Sonavel",
+                      "Keine Kalibrierung geladen: die Pegel beruhen auf der Annahme, dass Vollaussteuerung 70 dB HL "
+                      "ergibt."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                      "O rechtes Ohr (rot), X linkes Ohr (blau); ↓ keine Antwort bis 70 dB HL; * ungenaues Ergebnis"),
+      QT_TRANSLATE_NOOP("Sonavel",
+                      "O rechtes Ohr (rot), X linkes Ohr (blau); ↓ keine Antwort bis 70 dB HL; * ungenaues Ergebnis; "
+                      "grau: früherer Test"),
+      QT_TRANSLATE_NOOP("Sonavel", "Datum, Unterschrift der Untersucherin / des Untersuchers"),
+      QT_TRANSLATE_NOOP("Sonavel", "Frequenz (Hz)"),
+      QT_TRANSLATE_NOOP("Sonavel", "Hörpegel (dB HL)"),
+      QT_TRANSLATE_NOOP("Sonavel", "Keine Hörschwellen gemessen."),
+      QT_TRANSLATE_NOOP("Sonavel", "Rechts (dB HL)"),
+      QT_TRANSLATE_NOOP("Sonavel", "Links (dB HL)"),
+      QT_TRANSLATE_NOOP("Sonavel", "Änderung rechts"),
+      QT_TRANSLATE_NOOP("Sonavel", "Änderung links"),
+
       // --- the program's own messages that reach a box as text ----------------------------------
       QT_TRANSLATE_NOOP("Sonavel", "Unbekannter Fehler"),
       QT_TRANSLATE_NOOP("Sonavel", "Der Druckauftrag konnte nicht abgeschlossen werden."),
