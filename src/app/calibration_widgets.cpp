@@ -89,7 +89,9 @@ void VolumeSliders::AddGain(QWidget* gainParent, int gainX, int gainY) {
 QString SliderNotices(std::initializer_list<const SliderView*> sliders) {
   QStringList lines;
   for (const SliderView* s : sliders) {
-    if (s->Visible && !s->Notice.empty() && !lines.contains(TrText(s->Notice))) lines << TrText(s->Notice);
+    if (!s->Visible || s->Notice.empty()) continue;
+    const QString notice = TrText(s->Notice);
+    if (!lines.contains(notice)) lines << notice;
   }
   return lines.join('\n');
 }

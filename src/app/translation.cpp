@@ -81,10 +81,9 @@ InterfaceLanguage CurrentInterfaceLanguage() { return current; }
 QString Tr(const char* german) { return QCoreApplication::translate(Context, german); }
 
 QString TrText(const std::string& german) {
-  const QByteArray source = QByteArray::fromStdString(german);
-  const QString whole = QCoreApplication::translate(Context, source.constData());
-  if (current == InterfaceLanguage::German || whole != QString::fromUtf8(source)) return whole;
-  const QString text = QString::fromUtf8(source);
+  const QString whole = QCoreApplication::translate(Context, german.c_str());
+  const QString text = QString::fromStdString(german);
+  if (current == InterfaceLanguage::German || whole != text) return whole;
   for (const CompiledPattern& p : CompiledPatterns()) {
     const QRegularExpressionMatch m = p.match.match(text);
     if (!m.hasMatch()) continue;

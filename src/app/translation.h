@@ -1,7 +1,7 @@
 // The language of the windows. The system's German texts are the source of every text; the
 // English catalogue (translations/sonavel_en.ts, compiled into the program) gives their English.
-// Files, the settings key, the text export and the report keep their German whatever the
-// language: they are data.
+// Files, the settings key, the text export and the command-line program keep their German
+// whatever the language: they are data.
 #pragma once
 
 #include <QString>
