@@ -776,6 +776,78 @@ PLEASE TAKE THE HEADPHONES OFF when you switch the test tone on, THEN put them b
       <translation>complete</translation>
     </message>
     <message>
+      <source>Tonaudiogramm – Befundbericht</source>
+      <translation>Pure-Tone Audiogram – Report</translation>
+    </message>
+    <message>
+      <source>Name</source>
+      <translation>Name</translation>
+    </message>
+    <message>
+      <source>Geburtsdatum</source>
+      <translation>Date of birth</translation>
+    </message>
+    <message>
+      <source>Referenznummer</source>
+      <translation>Reference number</translation>
+    </message>
+    <message>
+      <source>Einrichtung</source>
+      <translation>Organisation</translation>
+    </message>
+    <message>
+      <source>Bemerkung</source>
+      <translation>Comment</translation>
+    </message>
+    <message>
+      <source>Kein Testergebnis</source>
+      <translation>No test result</translation>
+    </message>
+    <message>
+      <source>Keine Kalibrierung geladen: die Pegel beruhen auf der Annahme, dass Vollaussteuerung 70 dB HL ergibt.</source>
+      <translation>No calibration loaded: the levels assume that digital full scale gives 70 dB HL.</translation>
+    </message>
+    <message>
+      <source>O rechtes Ohr (rot), X linkes Ohr (blau); ↓ keine Antwort bis 70 dB HL; * ungenaues Ergebnis</source>
+      <translation>O right ear (red), X left ear (blue); ↓ no response up to 70 dB HL; * inaccurate result</translation>
+    </message>
+    <message>
+      <source>O rechtes Ohr (rot), X linkes Ohr (blau); ↓ keine Antwort bis 70 dB HL; * ungenaues Ergebnis; grau: früherer Test</source>
+      <translation>O right ear (red), X left ear (blue); ↓ no response up to 70 dB HL; * inaccurate result; grey: earlier test</translation>
+    </message>
+    <message>
+      <source>Datum, Unterschrift der Untersucherin / des Untersuchers</source>
+      <translation>Date, signature of the examiner</translation>
+    </message>
+    <message>
+      <source>Frequenz (Hz)</source>
+      <translation>Frequency (Hz)</translation>
+    </message>
+    <message>
+      <source>Hörpegel (dB HL)</source>
+      <translation>Hearing level (dB HL)</translation>
+    </message>
+    <message>
+      <source>Keine Hörschwellen gemessen.</source>
+      <translation>No thresholds measured.</translation>
+    </message>
+    <message>
+      <source>Rechts (dB HL)</source>
+      <translation>Right (dB HL)</translation>
+    </message>
+    <message>
+      <source>Links (dB HL)</source>
+      <translation>Left (dB HL)</translation>
+    </message>
+    <message>
+      <source>Änderung rechts</source>
+      <translation>Change right</translation>
+    </message>
+    <message>
+      <source>Änderung links</source>
+      <translation>Change left</translation>
+    </message>
+    <message>
       <source>Unbekannter Fehler</source>
       <translation>Unknown error</translation>
     </message>
@@ -1002,78 +1074,6 @@ PLEASE TAKE THE HEADPHONES OFF when you switch the test tone on, THEN put them b
     <message>
       <source>&amp;Nein</source>
       <translation>&amp;No</translation>
-    </message>
-    <message>
-      <source>Tonaudiogramm – Befundbericht</source>
-      <translation>Pure-Tone Audiogram – Report</translation>
-    </message>
-    <message>
-      <source>Name</source>
-      <translation>Name</translation>
-    </message>
-    <message>
-      <source>Geburtsdatum</source>
-      <translation>Date of birth</translation>
-    </message>
-    <message>
-      <source>Referenznummer</source>
-      <translation>Reference number</translation>
-    </message>
-    <message>
-      <source>Einrichtung</source>
-      <translation>Organisation</translation>
-    </message>
-    <message>
-      <source>Bemerkung</source>
-      <translation>Comment</translation>
-    </message>
-    <message>
-      <source>Kein Testergebnis</source>
-      <translation>No test result</translation>
-    </message>
-    <message>
-      <source>Keine Kalibrierung geladen: die Pegel beruhen auf der Annahme, dass Vollaussteuerung 70 dB HL ergibt.</source>
-      <translation>No calibration loaded: the levels assume that digital full scale gives 70 dB HL.</translation>
-    </message>
-    <message>
-      <source>O rechtes Ohr (rot), X linkes Ohr (blau); ↓ keine Antwort bis 70 dB HL; * ungenaues Ergebnis</source>
-      <translation>O right ear (red), X left ear (blue); ↓ no response up to 70 dB HL; * inaccurate result</translation>
-    </message>
-    <message>
-      <source>O rechtes Ohr (rot), X linkes Ohr (blau); ↓ keine Antwort bis 70 dB HL; * ungenaues Ergebnis; grau: früherer Test</source>
-      <translation>O right ear (red), X left ear (blue); ↓ no response up to 70 dB HL; * inaccurate result; grey: earlier test</translation>
-    </message>
-    <message>
-      <source>Datum, Unterschrift der Untersucherin / des Untersuchers</source>
-      <translation>Date, signature of the examiner</translation>
-    </message>
-    <message>
-      <source>Frequenz (Hz)</source>
-      <translation>Frequency (Hz)</translation>
-    </message>
-    <message>
-      <source>Hörpegel (dB HL)</source>
-      <translation>Hearing level (dB HL)</translation>
-    </message>
-    <message>
-      <source>Keine Hörschwellen gemessen.</source>
-      <translation>No thresholds measured.</translation>
-    </message>
-    <message>
-      <source>Rechts (dB HL)</source>
-      <translation>Right (dB HL)</translation>
-    </message>
-    <message>
-      <source>Links (dB HL)</source>
-      <translation>Left (dB HL)</translation>
-    </message>
-    <message>
-      <source>Änderung rechts</source>
-      <translation>Change right</translation>
-    </message>
-    <message>
-      <source>Änderung links</source>
-      <translation>Change left</translation>
     </message>
     <message>
       <source>Ergebnisse und Statistik</source>
