@@ -57,28 +57,32 @@ TfrmCompatibilityTest::TfrmCompatibilityTest(const CalibrationWindowContext& con
   tbrFrequency->setToolTip(QStringLiteral("Test frequency"));
   tbrFrequency->setGeometry(330, 22, 40, SliderHeight);
   tbrFrequency->setValue(rules_.FrequencyPosition());
-  Label7 = MakeLabel(this, "Label7", QT_TRANSLATE_NOOP("Sonavel", "Frequenz"), QRect(305, SliderHeight + 26, 90, 20));
+  Label7 = MakeLabel(this, "Label7", QT_TRANSLATE_NOOP("Sonavel", "Frequenz"),
+                     QRect(305, SliderHeight + 26, 90, 20));
   Label7->setAlignment(Qt::AlignHCenter);
   Label8 = MakeLabel(this, "Label8", "125", QRect(305, SliderHeight + 46, 90, 20));
   Label8->setAlignment(Qt::AlignHCenter);
   Label8->setText(TrText(rules_.FrequencyText()));
 
   const int rx = 408, rw = WindowWidth - rx - 12;
-  Label5 = MakeLabel(this, "Label5", QT_TRANSLATE_NOOP("Sonavel", "Tonpegel, relativ zum Maximalpegel"), QRect(rx, 12, rw, 20));
+  Label5 = MakeLabel(this, "Label5", QT_TRANSLATE_NOOP("Sonavel", "Tonpegel, relativ zum Maximalpegel"),
+                     QRect(rx, 12, rw, 20));
   Threshold = new QLineEdit(QStringLiteral("0"), this);
   Threshold->setObjectName(QStringLiteral("Threshold"));
   Threshold->setToolTip(QStringLiteral("Output level, relative to digital full scale."));
   Threshold->setGeometry(rx, 36, 70, 28);
   Threshold->setStyleSheet(QStringLiteral("QLineEdit { background: yellow; color: black; }"));
   Label6 = MakeLabel(this, "Label6", "dB", QRect(rx + 76, 40, 30, 20));
-  Label1 = MakeLabel(this, "Label1", QT_TRANSLATE_NOOP("Sonavel", "Testton auf Hörschwellenpegel abspielen"), QRect(rx, 78, rw, 20));
+  Label1 = MakeLabel(this, "Label1", QT_TRANSLATE_NOOP("Sonavel", "Testton auf Hörschwellenpegel abspielen"),
+                     QRect(rx, 78, rw, 20));
   OnButton = new QPushButton(Tr("Ein"), this);
   OnButton->setObjectName(QStringLiteral("OnButton"));
   OnButton->setToolTip(QStringLiteral("Take care and your headphones off when pressing this button."));
   OnButton->setGeometry(rx, 102, 90, 30);
   shpLED = new Lamp(this);
   shpLED->setGeometry(rx + 102, 106, 22, 22);
-  lblChannel = MakeLabel(this, "lblChannel", QT_TRANSLATE_NOOP("Sonavel", "Gewählter Kanal"), QRect(rx, 150, rw, 20));
+  lblChannel =
+      MakeLabel(this, "lblChannel", QT_TRANSLATE_NOOP("Sonavel", "Gewählter Kanal"), QRect(rx, 150, rw, 20));
   rdoLeftEar = new QRadioButton(Tr("Linkes Ohr"), this);
   rdoLeftEar->setObjectName(QStringLiteral("rdoLeftEar"));
   rdoLeftEar->setGeometry(rx, 172, 130, 24);
@@ -86,14 +90,17 @@ TfrmCompatibilityTest::TfrmCompatibilityTest(const CalibrationWindowContext& con
   rdoRightEar = new QRadioButton(Tr("Rechtes Ohr"), this);
   rdoRightEar->setObjectName(QStringLiteral("rdoRightEar"));
   rdoRightEar->setGeometry(rx + 130, 172, 130, 24);
-  lblSoundLeft = MakeLabel(this, "lblSoundLeft", QT_TRANSLATE_NOOP("Sonavel", "Der Ton sollte nur aus dem gewählten Kanal kommen."),
+  lblSoundLeft = MakeLabel(this, "lblSoundLeft",
+                           QT_TRANSLATE_NOOP("Sonavel", "Der Ton sollte nur aus dem gewählten Kanal kommen."),
                            QRect(rx, 202, rw, 44), true);
 
-  Directions =
-      MakeLabel(this, "Directions",
-                QT_TRANSLATE_NOOP("Sonavel", "Geben Sie Werte von 0 bis -60 in das gelbe Feld ein, um Soundkarte und Kopfhörer zu "
-                "testen. Selbst bei -60dB sollten alle Frequenzen in einem ruhigen Raum noch hörbar sein."),
-                QRect(12, SliderHeight + 134, WindowWidth - 24, 60), true);
+  Directions = MakeLabel(
+      this, "Directions",
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Geben Sie Werte von 0 bis -60 in das gelbe Feld ein, um Soundkarte und Kopfhörer zu "
+          "testen. Selbst bei -60dB sollten alle Frequenzen in einem ruhigen Raum noch hörbar sein."),
+      QRect(12, SliderHeight + 134, WindowWidth - 24, 60), true);
   Directions->setToolTip(QStringLiteral("Brief Instructions. For furter Information read your Manual."));
   Directions->setAutoFillBackground(true);
   Directions->setMargin(6);
@@ -101,8 +108,8 @@ TfrmCompatibilityTest::TfrmCompatibilityTest(const CalibrationWindowContext& con
   white.setColor(QPalette::Window, Qt::white);
   white.setColor(QPalette::WindowText, Qt::black);
   Directions->setPalette(white);
-  Label9 = MakeLabel(this, "Label9",
-                     QT_TRANSLATE_NOOP("Sonavel", "Aktive Soundkarte: "), QRect(12, SliderHeight + 204, WindowWidth - 24, 40), true);
+  Label9 = MakeLabel(this, "Label9", QT_TRANSLATE_NOOP("Sonavel", "Aktive Soundkarte: "),
+                     QRect(12, SliderHeight + 204, WindowWidth - 24, 40), true);
 
   const int by = WindowHeight - 44;
   HelpButton = new QPushButton(Tr("Hilfe"), this);

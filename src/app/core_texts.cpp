@@ -12,21 +12,27 @@ const std::vector<const char*>& CoreTextPatterns() {
   static const std::vector<const char*> patterns = {
       // --- the output watch: what changed in the playback chain ---------------------------------
       QT_TRANSLATE_NOOP("Sonavel", "Die Lautstärke des Ausgabegeräts „%1“ wurde von %2 auf %3 geändert."),
-      QT_TRANSLATE_NOOP("Sonavel", "Die Lautstärke des Wiedergabestroms von Sonavel wurde von %1 auf %2 geändert."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Die Lautstärke des Wiedergabestroms von Sonavel wurde von %1 auf %2 geändert."),
       QT_TRANSLATE_NOOP("Sonavel", "Das Ausgabegerät „%1“ wurde stummgeschaltet."),
       QT_TRANSLATE_NOOP("Sonavel", "Die Stummschaltung des Ausgabegeräts „%1“ wurde aufgehoben."),
-      QT_TRANSLATE_NOOP("Sonavel", "Beim Ausgabegerät „%1“ wurde der Anschluss von „%2“ auf „%3“ gewechselt."),
-      QT_TRANSLATE_NOOP("Sonavel", "Der Wiedergabestrom von Sonavel wurde vom Ausgabegerät „%1“ auf „%2“ verlegt."),
-      QT_TRANSLATE_NOOP("Sonavel", "Die Standardausgabe des Audioservers wurde von „%1“ auf „%2“ umgestellt."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Beim Ausgabegerät „%1“ wurde der Anschluss von „%2“ auf „%3“ gewechselt."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Der Wiedergabestrom von Sonavel wurde vom Ausgabegerät „%1“ auf „%2“ verlegt."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Die Standardausgabe des Audioservers wurde von „%1“ auf „%2“ umgestellt."),
       QT_TRANSLATE_NOOP("Sonavel", "Das Ausgabegerät „%1“ ist nicht mehr vorhanden."),
       // The check before a tone plays.
-      QT_TRANSLATE_NOOP("Sonavel",
-                        "Das Ausgabegerät „%1“ ist stummgeschaltet; es wäre nichts zu hören. Bitte heben Sie die "
-                        "Stummschaltung auf und versuchen Sie es dann noch einmal."),
-      QT_TRANSLATE_NOOP("Sonavel",
-                        "Das Ausgabegerät „%1“ ist über Bluetooth verbunden. Bei Bluetooth sind Latenz und Pegel "
-                        "nicht reproduzierbar; Hörtest und Kalibrierung können damit falsche Werte ergeben. Verwenden "
-                        "Sie möglichst einen Kopfhörer mit Kabel.\n\nMit OK fahren Sie trotzdem fort."),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Das Ausgabegerät „%1“ ist stummgeschaltet; es wäre nichts zu hören. Bitte heben Sie die "
+          "Stummschaltung auf und versuchen Sie es dann noch einmal."),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Das Ausgabegerät „%1“ ist über Bluetooth verbunden. Bei Bluetooth sind Latenz und Pegel "
+          "nicht reproduzierbar; Hörtest und Kalibrierung können damit falsche Werte ergeben. Verwenden "
+          "Sie möglichst einen Kopfhörer mit Kabel.\n\nMit OK fahren Sie trotzdem fort."),
       // An output the sound server knows only by its number.
       QT_TRANSLATE_NOOP("Sonavel", "Nr. %1"),
 
@@ -52,10 +58,12 @@ const std::vector<const char*>& CoreTextPatterns() {
       // --- the hearing test ----------------------------------------------------------------------
       QT_TRANSLATE_NOOP("Sonavel", "Fehler bei der Tonausgabe: %1\nTestprozedur unterbrochen!"),
       // A change of the playback chain ends the run: the watch's sentence comes first.
-      QT_TRANSLATE_NOOP("Sonavel", "%1\nDie laufende Messung ist damit ungültig.\nTestprozedur unterbrochen!"),
       QT_TRANSLATE_NOOP("Sonavel",
-                        "Ungültiger Testparameter \"%1\": \"%2\" %3. Bitte korrigieren Sie die Einstellungen; der "
-                        "Test wurde nicht gestartet."),
+                        "%1\nDie laufende Messung ist damit ungültig.\nTestprozedur unterbrochen!"),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Ungültiger Testparameter \"%1\": \"%2\" %3. Bitte korrigieren Sie die Einstellungen; der "
+          "Test wurde nicht gestartet."),
       QT_TRANSLATE_NOOP("Sonavel", "liegt nicht zwischen %1 und %2 Sekunden"),
       QT_TRANSLATE_NOOP("Sonavel", "liegt nicht zwischen %1 und %2"),
       // The test window's title.
@@ -67,9 +75,10 @@ const std::vector<const char*>& CoreTextPatterns() {
       QT_TRANSLATE_NOOP("Sonavel", "Kalibrierung per Gehör- %1"),
       QT_TRANSLATE_NOOP("Sonavel", "Linkes Ohr %1 Hz"),
       QT_TRANSLATE_NOOP("Sonavel", "Rechtes Ohr %1 Hz"),
-      QT_TRANSLATE_NOOP("Sonavel",
-                        "„%1“ ist keine ganze Zahl. Bitte geben Sie die bekannte Hörschwelle als ganze Zahl in dB "
-                        "ein."),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "„%1“ ist keine ganze Zahl. Bitte geben Sie die bekannte Hörschwelle als ganze Zahl in dB "
+          "ein."),
       QT_TRANSLATE_NOOP("Sonavel", "Der Testton lässt sich nicht abspielen: %1"),
       QT_TRANSLATE_NOOP("Sonavel", "Aktive Soundkarte: %1"),
 
@@ -126,12 +135,14 @@ const std::vector<const char*>& CoreWholeTexts() {
   static const std::vector<const char*> texts = {
       // --- the output watch ----------------------------------------------------------------------
       QT_TRANSLATE_NOOP("Sonavel", "Die Verbindung zum Audioserver ist abgebrochen."),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Der Audioserver nennt das Ausgabegerät der Tonausgabe nicht; die Tonausgabe lässt sich "
+          "nicht überwachen."),
+      QT_TRANSLATE_NOOP(
+          "Sonavel", "Der Audioserver meldet keine Änderungen; die Tonausgabe lässt sich nicht überwachen."),
       QT_TRANSLATE_NOOP("Sonavel",
-                        "Der Audioserver nennt das Ausgabegerät der Tonausgabe nicht; die Tonausgabe lässt sich "
-                        "nicht überwachen."),
-      QT_TRANSLATE_NOOP("Sonavel",
-                        "Der Audioserver meldet keine Änderungen; die Tonausgabe lässt sich nicht überwachen."),
-      QT_TRANSLATE_NOOP("Sonavel", "Der Audioserver antwortet nicht; die Tonausgabe lässt sich nicht überwachen."),
+                        "Der Audioserver antwortet nicht; die Tonausgabe lässt sich nicht überwachen."),
       QT_TRANSLATE_NOOP("Sonavel", "Der Wiedergabestrom von Sonavel wurde stummgeschaltet."),
       QT_TRANSLATE_NOOP("Sonavel", "Die Stummschaltung des Wiedergabestroms von Sonavel wurde aufgehoben."),
       // An output without a port, a server without a default output.
@@ -144,7 +155,8 @@ const std::vector<const char*>& CoreWholeTexts() {
       QT_TRANSLATE_NOOP("Sonavel", "Kein Audioausgabegerät geöffnet."),
       QT_TRANSLATE_NOOP("Sonavel", "Kein Audiosystem antwortet."),
       QT_TRANSLATE_NOOP("Sonavel", "Zu wenig Speicher für die Audioausgabe."),
-      QT_TRANSLATE_NOOP("Sonavel", "Das Audioausgabegerät unterstützt das Format 44100 Hz, 16 Bit, Stereo nicht."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Das Audioausgabegerät unterstützt das Format 44100 Hz, 16 Bit, Stereo nicht."),
       QT_TRANSLATE_NOOP("Sonavel", "Das Audioausgabegerät spielt noch."),
       QT_TRANSLATE_NOOP("Sonavel", "Das Audioausgabegerät meldet einen Fehler."),
       QT_TRANSLATE_NOOP("Sonavel", "Die Wiedergabe kommt nicht voran: das Ausgabegerät spielt nicht ab."),
@@ -170,15 +182,18 @@ const std::vector<const char*>& CoreWholeTexts() {
       QT_TRANSLATE_NOOP("Sonavel", "Soundkarten Treiber Problem"),
 
       // --- the hearing test ----------------------------------------------------------------------
-      QT_TRANSLATE_NOOP("Sonavel", "Bitte bereiten Sie die Testperson vor und starten die Übungsphase mit OK"),
       QT_TRANSLATE_NOOP("Sonavel",
-                        "Bitte bereiten Sie die Testperson vor und starten den Test mit OK. Falls Sie sich selbst "
-                        "testen, drücken Sie bitte jetzt den Reaktionstaster. Beim Loslassen startet der eigentliche "
-                        "Test sofort."),
+                        "Bitte bereiten Sie die Testperson vor und starten die Übungsphase mit OK"),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Bitte bereiten Sie die Testperson vor und starten den Test mit OK. Falls Sie sich selbst "
+          "testen, drücken Sie bitte jetzt den Reaktionstaster. Beim Loslassen startet der eigentliche "
+          "Test sofort."),
       QT_TRANSLATE_NOOP("Sonavel", "Testprozedur unterbrochen!"),
-      QT_TRANSLATE_NOOP("Sonavel",
-                        "Das Audiometer muß zunächst kalibriert werden. Möchten Sie detailierte Informationen zur "
-                        "Kalibrierung?"),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Das Audiometer muß zunächst kalibriert werden. Möchten Sie detailierte Informationen zur "
+          "Kalibrierung?"),
       QT_TRANSLATE_NOOP("Sonavel", "Soll eine Bedienungsanleitung für die Testperson angezeigt werden?"),
       QT_TRANSLATE_NOOP("Sonavel", "Abbrechen"),
       QT_TRANSLATE_NOOP("Sonavel", "Audiogramm - Testwiederholung bei 1000 Hz "),
@@ -193,24 +208,31 @@ const std::vector<const char*>& CoreWholeTexts() {
       QT_TRANSLATE_NOOP("Sonavel", "ist keine Zahl"),
 
       // --- calibration ---------------------------------------------------------------------------
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Vor der Kalibrierung des Audiometers sollte die Kompatibilität der Soundkarte geprüft "
+          "werden.\nMöchten sie diesen Test jetzt durchführen?"),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Haben Sie ein Audiogramm von einem aktuallen Hörtest (z.B. von einem Hörtest bei einem "
+          "Ohrenarzt), den Sie als Referenz benutzen können? Ist dies nicht der Fall, ist es zu "
+          "empfehlen das gesunde Gehör einer jungen Person als Referenz zu verwenden."),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Eine Hörschwelle über 70 dB lässt sich nicht abspielen: der Ton läge über dem Höchstpegel "
+          "der Soundkarte und würde verzerrt. Bitte geben Sie höchstens 70 dB ein."),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Je nach Hardware kann dieser Test sehr laute Töne im Kopfhörer erzeugen.\nBITTE NEHMEN SIE "
+          "DEN KOPFHÖRER AB, wenn sie den Testton einschalten, und setzen Sie ihn DANN wieder auf und "
+          "erhöhen falls nötig langsam den Pegel."),
       QT_TRANSLATE_NOOP("Sonavel",
-                        "Vor der Kalibrierung des Audiometers sollte die Kompatibilität der Soundkarte geprüft "
-                        "werden.\nMöchten sie diesen Test jetzt durchführen?"),
+                        "Die Soundkarte hat diesen Regler nicht; der Schieberegler bleibt ohne Wirkung."),
       QT_TRANSLATE_NOOP("Sonavel",
-                        "Haben Sie ein Audiogramm von einem aktuallen Hörtest (z.B. von einem Hörtest bei einem "
-                        "Ohrenarzt), den Sie als Referenz benutzen können? Ist dies nicht der Fall, ist es zu "
-                        "empfehlen das gesunde Gehör einer jungen Person als Referenz zu verwenden."),
-      QT_TRANSLATE_NOOP("Sonavel",
-                        "Eine Hörschwelle über 70 dB lässt sich nicht abspielen: der Ton läge über dem Höchstpegel "
-                        "der Soundkarte und würde verzerrt. Bitte geben Sie höchstens 70 dB ein."),
-      QT_TRANSLATE_NOOP("Sonavel",
-                        "Je nach Hardware kann dieser Test sehr laute Töne im Kopfhörer erzeugen.\nBITTE NEHMEN SIE "
-                        "DEN KOPFHÖRER AB, wenn sie den Testton einschalten, und setzen Sie ihn DANN wieder auf und "
-                        "erhöhen falls nötig langsam den Pegel."),
-      QT_TRANSLATE_NOOP("Sonavel", "Die Soundkarte hat diesen Regler nicht; der Schieberegler bleibt ohne Wirkung."),
-      QT_TRANSLATE_NOOP("Sonavel", "Der Treiber hat diesen Regler abgeschaltet; der Schieberegler bleibt ohne Wirkung."),
-      QT_TRANSLATE_NOOP("Sonavel",
-                        "Die Soundkarte meldet für diesen Regler keine Stufen; der Schieberegler bleibt ohne Wirkung."),
+                        "Der Treiber hat diesen Regler abgeschaltet; der Schieberegler bleibt ohne Wirkung."),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Die Soundkarte meldet für diesen Regler keine Stufen; der Schieberegler bleibt ohne Wirkung."),
       QT_TRANSLATE_NOOP("Sonavel", "(nicht verfügbar)"),
       QT_TRANSLATE_NOOP("Sonavel", "Ein"),
       QT_TRANSLATE_NOOP("Sonavel", "Aus"),
@@ -240,19 +262,23 @@ const std::vector<const char*>& CoreWholeTexts() {
 
       // --- settings ------------------------------------------------------------------------------
       QT_TRANSLATE_NOOP("Sonavel", "Fehler beim Lesen der Registry! Benutze Standardwerte."),
-      QT_TRANSLATE_NOOP("Sonavel",
-                        "Dies ist das erste Mal, dass Sie dieses Programm starten. Möchten Sie eine kurze Einführung "
-                        "lesen?"),
-      QT_TRANSLATE_NOOP("Sonavel",
-                        "Da Sie das Programm zum ersten mal starten, überprüfen und bestätigen Sie bitte auch die "
-                        "Einstellungen für Soundkarte und Joystick."),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Dies ist das erste Mal, dass Sie dieses Programm starten. Möchten Sie eine kurze Einführung "
+          "lesen?"),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Da Sie das Programm zum ersten mal starten, überprüfen und bestätigen Sie bitte auch die "
+          "Einstellungen für Soundkarte und Joystick."),
       QT_TRANSLATE_NOOP("Sonavel", "Diese Meldung nicht wieder anzeigen."),
-      QT_TRANSLATE_NOOP("Sonavel",
-                        "Es ist kein Programm für die Audio-Einstellungen installiert. Bitte installieren Sie "
-                        "pavucontrol (Paket \"pavucontrol\")."),
-      QT_TRANSLATE_NOOP("Sonavel",
-                        "Es ist kein Programm für die Joystick-Einstellungen installiert. Bitte installieren Sie "
-                        "jstest-gtk (Paket \"jstest-gtk\")."),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Es ist kein Programm für die Audio-Einstellungen installiert. Bitte installieren Sie "
+          "pavucontrol (Paket \"pavucontrol\")."),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Es ist kein Programm für die Joystick-Einstellungen installiert. Bitte installieren Sie "
+          "jstest-gtk (Paket \"jstest-gtk\")."),
       QT_TRANSLATE_NOOP("Sonavel", "Keine Datei ausgewählt"),
       // The chart colours' list.
       QT_TRANSLATE_NOOP("Sonavel", "Audiogramm Pegelverlauf Links"),
@@ -292,14 +318,17 @@ const std::vector<const char*>& CoreWholeTexts() {
       QT_TRANSLATE_NOOP("Sonavel", "Einrichtung"),
       QT_TRANSLATE_NOOP("Sonavel", "Bemerkung"),
       QT_TRANSLATE_NOOP("Sonavel", "Kein Testergebnis"),
-      QT_TRANSLATE_NOOP("Sonavel",
-                      "Keine Kalibrierung geladen: die Pegel beruhen auf der Annahme, dass Vollaussteuerung 70 dB HL "
-                      "ergibt."),
-      QT_TRANSLATE_NOOP("Sonavel",
-                      "O rechtes Ohr (rot), X linkes Ohr (blau); ↓ keine Antwort bis 70 dB HL; * ungenaues Ergebnis"),
-      QT_TRANSLATE_NOOP("Sonavel",
-                      "O rechtes Ohr (rot), X linkes Ohr (blau); ↓ keine Antwort bis 70 dB HL; * ungenaues Ergebnis; "
-                      "grau: früherer Test"),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Keine Kalibrierung geladen: die Pegel beruhen auf der Annahme, dass Vollaussteuerung 70 dB HL "
+          "ergibt."),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "O rechtes Ohr (rot), X linkes Ohr (blau); ↓ keine Antwort bis 70 dB HL; * ungenaues Ergebnis"),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "O rechtes Ohr (rot), X linkes Ohr (blau); ↓ keine Antwort bis 70 dB HL; * ungenaues Ergebnis; "
+          "grau: früherer Test"),
       QT_TRANSLATE_NOOP("Sonavel", "Datum, Unterschrift der Untersucherin / des Untersuchers"),
       QT_TRANSLATE_NOOP("Sonavel", "Frequenz (Hz)"),
       QT_TRANSLATE_NOOP("Sonavel", "Hörpegel (dB HL)"),

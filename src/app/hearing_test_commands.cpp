@@ -80,8 +80,7 @@ void TfrmMain::Print1Click() {
     });
     ApplyMainWindowColour(paper[ColourApplicationBackground]);
     if (State().Settings.chkPrintCal) lblCalFilename->show();
-    lblCalFilename->setText(Tr("Dateiname Kalibierung: ") +
-                            TrText(State().Settings.CalFilename));
+    lblCalFilename->setText(Tr("Dateiname Kalibierung: ") + TrText(State().Settings.CalFilename));
     // The chart and the threshold row draw themselves onto the paper.
     const PaperPainter own = [this, &paper](QWidget& w, QPainter& p) {
       if (&w != pbxAudiogram && &w != pbxResults) return false;

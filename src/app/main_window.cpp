@@ -446,7 +446,8 @@ void TfrmMain::FormCreate(const std::vector<std::string>& arguments) {
   State().UseEndpointVolume = useEndpointVolume_;
   if (devices_.waveOut.GetNumDevs() <= 0) {
     waveDevicePresent_ = false;
-    host_.ShowMessage(QT_TRANSLATE_NOOP("Sonavel", "Keine Audiokarte gefunden! Test und Kalibrierung nicht verfügbar"));
+    host_.ShowMessage(
+        QT_TRANSLATE_NOOP("Sonavel", "Keine Audiokarte gefunden! Test und Kalibrierung nicht verfügbar"));
   }
   UpdateMenus();
   session_->OpenCommandLine(arguments);

@@ -16,8 +16,9 @@ void Translate(std::vector<std::string>& lines) {
 
 ReportContent ReportInInterfaceLanguage(ReportContent r) {
   if (CurrentInterfaceLanguage() == InterfaceLanguage::German) return r;
-  for (std::string* label : {&r.Labels.FrequencyAxis, &r.Labels.LevelAxis, &r.Labels.NoThresholds, &r.Labels.RightRow,
-                             &r.Labels.LeftRow, &r.Labels.RightChangeRow, &r.Labels.LeftChangeRow})
+  for (std::string* label :
+       {&r.Labels.FrequencyAxis, &r.Labels.LevelAxis, &r.Labels.NoThresholds, &r.Labels.RightRow,
+        &r.Labels.LeftRow, &r.Labels.RightChangeRow, &r.Labels.LeftChangeRow})
     Translate(*label);
   for (std::string* line : {&r.Title, &r.TestLine, &r.Legend, &r.SignatureLine, &r.Footer}) Translate(*line);
   for (auto& [label, value] : r.Person) Translate(label);

@@ -251,7 +251,8 @@ void TfrmSettings::BuildTestProcedure() {
   FirstEar = Check(Miscanelleous, "FirstEar");
   AutoRetest = Check(Miscanelleous, "AutoRetest");
   // Part of the record, but the user cannot change it: it is never shown.
-  chkDisableSS = Check(Miscanelleous, "chkDisableSS", QT_TRANSLATE_NOOP("Sonavel", "Bildschirmschoner unterdrücken"));
+  chkDisableSS =
+      Check(Miscanelleous, "chkDisableSS", QT_TRANSLATE_NOOP("Sonavel", "Bildschirmschoner unterdrücken"));
   chkDisableSS->setVisible(false);
   for (QCheckBox* b : {Trial, Retest, FirstEar, AutoRetest}) misc->addWidget(b);
   misc->addStretch();

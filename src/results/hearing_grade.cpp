@@ -169,7 +169,8 @@ std::vector<std::string> ComparisonLines(const AudiogramComparison& c, const Pat
     bool any = false;
     for (int32_t r = 0; r < MeasuredSlotCount; ++r) {
       if (!c.Change[e][r]) continue;
-      line += (any ? ", " : " ") + std::to_string(RecordSlotFrequency(table, r)) + " Hz " + ChangeText(*c.Change[e][r]);
+      line += (any ? ", " : " ") + std::to_string(RecordSlotFrequency(table, r)) + " Hz " +
+              ChangeText(*c.Change[e][r]);
       any = true;
     }
     if (!any) line += " keine Frequenz in beiden Tests gemessen";

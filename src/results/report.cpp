@@ -75,7 +75,8 @@ ReportContent BuildReport(const AppState& state, const CalibrationHeader& header
       }
       any = true;
       row.Cells[e] = std::to_string(a.Threshold[e][slot]) + (InaccurateResult(a, e, slot, minReversals) ? "*" : "");
-      if (comparison && comparison->Change[e][slot]) row.Changes[e] = ChangeText(*comparison->Change[e][slot]);
+      if (comparison && comparison->Change[e][slot])
+        row.Changes[e] = ChangeText(*comparison->Change[e][slot]);
     }
     if (any) r.Table.push_back(row);
   }

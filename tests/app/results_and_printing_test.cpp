@@ -314,8 +314,8 @@ TEST(ReportAndComparison, FromTheMainWindowIntoTheResultsWindowAndAPdf) {
   EXPECT_TRUE(asked.Save);
   EXPECT_TRUE(r.rig.host.Messages.empty());
   const QString report = RunTool("pdftotext", {"-layout", QString::fromStdString(chosen), "-"});
-  for (const char* expected : {"PTA4 (0,5/1/2/4 kHz): rechts 22,5 dB HL, links 22,25 dB HL", "Hörkategorie: 4",
-                               "Änderung links", "Standard-Schwellenverschiebung"})
+  for (const char* expected : {"PTA4 (0,5/1/2/4 kHz): rechts 22,5 dB HL, links 22,25 dB HL",
+                               "Hörkategorie: 4", "Änderung links", "Standard-Schwellenverschiebung"})
     EXPECT_TRUE(report.contains(QString::fromUtf8(expected))) << expected << "\n" << report.toStdString();
 
   chosen = r.rig.Dir("fehlt/Bericht.pdf");

@@ -8,8 +8,8 @@
 #include <QTest>
 #include <memory>
 
-#include "app/main_window.h"
 #include "app/hearing_test_window.h"
+#include "app/main_window.h"
 #include "app_test_support.h"
 #include "files/audiogram_file.h"
 #include "platform/sim/sim_listener.h"

@@ -68,7 +68,8 @@ TEST_F(ProgramOnNullSink, ANewTestPlaysEachToneOnTheTestedEarAtTheProceduresLeve
   for (const test::Burst& b : bursts)
     found += "\n  ear " + std::to_string(b.channel) + ": frames " + std::to_string(b.begin - from) + " .. " +
              std::to_string(b.end - from);
-  ASSERT_EQ(bursts.size(), p.Presentations.size()) << "a tone was lost, split or added; the tones recorded:" << found;
+  ASSERT_EQ(bursts.size(), p.Presentations.size())
+      << "a tone was lost, split or added; the tones recorded:" << found;
 
   const std::vector<int16_t>* channels[2] = {&left, &right};
   double previousLevel = 0;

@@ -48,7 +48,9 @@ class Chart {
 
   double X(int32_t hz) const { return a_.left() + a_.width() * std::log2(hz / 125.0) / 6.0; }
   // A level from a file can be anything: the symbol stays on the chart's edge.
-  double Y(double level) const { return a_.top() + a_.height() * (std::clamp(level, -10.0, 120.0) + 10.0) / 130.0; }
+  double Y(double level) const {
+    return a_.top() + a_.height() * (std::clamp(level, -10.0, 120.0) + 10.0) / 130.0;
+  }
 
   void Grid(QPainter& p) const {
     p.setFont(Font(7));
