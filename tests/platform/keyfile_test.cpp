@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -159,6 +160,31 @@ TEST(KeyFileDocument, ANewValueIsNotSwallowedByADanglingContinuation) {
   const auto again = KeyFileDocument::Parse(doc.Serialize());
   EXPECT_EQ(again.Value("B"), (RegistryValue{V::Dword, 2, ""}));
   EXPECT_EQ(again.Value("A"), doc.Value("A"));
+}
+
+TEST(KeyFileDocument, ACarriageReturnThatEndsTheFileMeansWhatItMeansBeforeALineEnd) {
+  const struct {
+    const char* tail;
+    RegistryValue trialRun;
+  } cases[] = {
+      {"\"Trial Run\"=dword:00000001\r", RegistryValue{V::Dword, 1, ""}},
+      {"\"Trial Run\"=\"ja\"\r\r", RegistryValue{V::String, 0, "ja"}},
+      {"\"Trial Run\"=hex(4):02,00,00,\\\r", RegistryValue{}},  // cut inside the data
+      {"\"Trial Run\"=hex(4):02,00,\\\n  00,00\r", RegistryValue{V::Dword, 2, ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    const std::string bytes = std::string(Head) + c.tail;
+    auto doc = KeyFileDocument::Parse(bytes);
+    EXPECT_EQ(doc.Serialize(), bytes);
+    EXPECT_EQ(doc.Value("Trial Run"), c.trialRun);
+    doc.SetValue("Cal Filename", {V::String, 0, "a.cal"});
+    const auto again = KeyFileDocument::Parse(doc.Serialize());
+    EXPECT_EQ(again.Value("Trial Run"), c.trialRun);
+    EXPECT_EQ(again.Value("Cal Filename"), (RegistryValue{V::String, 0, "a.cal"}));
+  }
+  // The section line itself may end that way.
+  EXPECT_TRUE(KeyFileDocument::Parse(std::string(Head, std::strlen(Head) - 1) + "\r").HasKey());
 }
 
 TEST(KeyFileStore, OpensAnExistingKeyOnlyAndFallsBackToTheAlternativePath) {

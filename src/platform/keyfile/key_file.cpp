@@ -92,9 +92,13 @@ std::string_view TrimLeft(std::string_view s) {
   return s;
 }
 
+// A carriage return at the end of a line counts as blank, so that a line means the same whether
+// it ends the file with a lone CR or is followed by a line end, as it is after a rewrite.
+constexpr const char* LineEndBlanks = " \t\r";
+
 std::string_view Trim(std::string_view s) {
   s = TrimLeft(s);
-  while (!s.empty() && (IsBlank(s.back()) || s.back() == '\0')) s.remove_suffix(1);
+  while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r' || s.back() == '\0')) s.remove_suffix(1);
   return s;
 }
 
@@ -267,7 +271,7 @@ std::string JoinContinuations(const std::vector<std::string>& lines) {
     std::string_view l = lines[i];
     if (i > 0) l = TrimLeft(l);
     if (i + 1 < lines.size()) {
-      l = std::string_view(l).substr(0, l.find_last_not_of(" \t") + 1);
+      l = std::string_view(l).substr(0, l.find_last_not_of(LineEndBlanks) + 1);
       if (!l.empty() && l.back() == '\\') l.remove_suffix(1);
     }
     out += l;
@@ -276,7 +280,7 @@ std::string JoinContinuations(const std::vector<std::string>& lines) {
 }
 
 bool EndsWithContinuation(std::string_view line) {
-  const size_t last = line.find_last_not_of(" \t");
+  const size_t last = line.find_last_not_of(LineEndBlanks);
   return last != std::string_view::npos && line[last] == '\\';
 }
 
