@@ -152,6 +152,13 @@ TEST(KeyFileDocument, TextsThatAQuotedExportCannotHoldGoOutAsHex) {
   ansi.SetValue("Cal Filename", {V::String, 0, "/home/Ωmega.cal"});
   EXPECT_EQ(KeyFileDocument::Parse(ansi.Serialize()).Value("Cal Filename"),
             (RegistryValue{V::String, 0, "/home/Ωmega.cal"}));
+  // Once the one line that made a file no UTF-8 is rewritten, its other ANSI bytes would read
+  // back as UTF-8 ("Ã¤" as "ä"): such a file is written as UTF-8 too.
+  auto mixed =
+      KeyFileDocument::Parse(std::string(Head) + "\"Cal Filename\"=\"M\xFCller\"\n\"Person\"=\"\xC3\xA4\"\n");
+  ASSERT_EQ(mixed.FileEncoding(), KeyFileDocument::Encoding::Ansi);
+  mixed.SetValue("Cal Filename", {V::String, 0, "a.cal"});
+  EXPECT_EQ(KeyFileDocument::Parse(mixed.Serialize()).Value("Person"), (RegistryValue{V::String, 0, "Ã¤"}));
 }
 
 TEST(KeyFileDocument, ANewValueIsNotSwallowedByADanglingContinuation) {

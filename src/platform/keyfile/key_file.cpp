@@ -393,8 +393,13 @@ std::string KeyFileDocument::Serialize() const {
     case Encoding::Utf8Bom:
       return "\xEF\xBB\xBF" + text;
     case Encoding::Ansi: {
+      // Written as UTF-8 instead when Windows-1252 would lose a character, and when the ANSI
+      // bytes would read as other, UTF-8 text: that happens once the lines that made the file
+      // no UTF-8 are rewritten while others still hold bytes such as "Ã¤".
       std::string ansi = Utf8ToCp1252(text);
-      if (Cp1252ToUtf8(ansi) == text) return ansi;
+      bool ascii = true;
+      for (char c : ansi) ascii &= static_cast<unsigned char>(c) < 0x80;
+      if (Cp1252ToUtf8(ansi) == text && (ascii || !IsValidUtf8(ansi))) return ansi;
       return text;
     }
     case Encoding::Utf8:

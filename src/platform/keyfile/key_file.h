@@ -31,7 +31,8 @@ class KeyFileDocument {
   static KeyFileDocument Empty();
 
   // The bytes of the file, in the encoding it was read in. An ANSI file whose texts no longer
-  // fit Windows-1252 is written as UTF-8 rather than losing characters.
+  // fit Windows-1252, or whose bytes would read back as UTF-8, is written as UTF-8 rather than
+  // losing or changing characters.
   std::string Serialize() const;
 
   Encoding FileEncoding() const { return encoding_; }
