@@ -40,18 +40,22 @@ class OutputWatch {
 
   // Starts watching the output of `device`, the server's default output and the program's own
   // streams, with what they are now as the baseline. What keeps the watch from starting (the
-  // output is gone, the server does not answer) is reported by Change() like a change.
+  // output is gone or muted, the server does not answer) is reported by Change() like a change:
+  // a run checks the output before it prepares the card, so a mute made in between would
+  // otherwise become the baseline.
   virtual void StartWatching(int32_t device) = 0;
   virtual void StopWatching() = 0;
 
   // Around the level changes the program makes itself (the mixer preparation, the levels of a
-  // slot): what the output reports from BeginOwnChange until OwnChangeSettleSeconds after
-  // EndOwnChange becomes the new baseline. Brackets may nest. A change of the default output is
-  // never the program's own, nor one of its stream (the program never sets its stream's volume;
-  // only where the server derives the stream's volume from the output's, a flat-volume sink,
-  // does the stream's follow the bracket too). A stream that reads anything but what it was
-  // opened with ends the run even right after the bracket: a stream volume the server restores
-  // from an earlier session would put the level off the calibration.
+  // slot): the output's volume as it is reported from BeginOwnChange until
+  // OwnChangeSettleSeconds after EndOwnChange becomes the new baseline. Brackets may nest. Only
+  // the volume: the program never mutes an output or switches its port, so a mute or a port
+  // change ends the run inside the bracket too, as the loss of the output does. A change of the
+  // default output is never the program's own, nor one of its stream (the program never sets
+  // its stream's volume; only where the server derives the stream's volume from the output's, a
+  // flat-volume sink, does the stream's volume follow the bracket too). A stream that reads
+  // anything but what it was opened with ends the run even right after the bracket: a stream
+  // volume the server restores from an earlier session would put the level off the calibration.
   virtual void BeginOwnChange() = 0;
   virtual void EndOwnChange() = 0;
 

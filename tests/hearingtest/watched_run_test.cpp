@@ -178,31 +178,56 @@ TEST_F(WatchedRunTest, AChangeDuringARetestPassClearsOnlyItsSlot) {
 TEST_F(WatchedRunTest, TheRunsOwnLevelChangesNeverEndIt) {
   // Every slot sets the endpoint volume (the default output follows it at once), and the server
   // adjusts the output's volume again `delay` seconds later, as it does after a hardware
-  // card's mixer was set through ALSA. The run never sets its stream's volume: a change there
-  // is somebody else's, also inside the settle time.
+  // card's mixer was set through ALSA. Only that volume is the run's own: the run never sets its
+  // stream's volume, never mutes the output and never switches its port, so each of these is
+  // somebody else's, also inside the bracket and the settle time. A mute made while the card is
+  // prepared, after the check before the run and before the watch starts, ends the run too.
+  enum What { OutputVolume, StreamVolume, OutputMute, OutputPort, MuteWhilePreparing };
   struct Case {
     double delay;
-    bool stream;
-    bool aborts;
+    What what;
+    std::string ends;  // the change named when the run ends; "" when it completes
   };
-  for (const Case c :
-       {Case{0.0, false, false}, Case{0.25, false, false}, Case{0.35, false, true}, Case{0.1, true, true}}) {
+  const std::string volumeAfterSettling =
+      "Die Lautstärke des Ausgabegeräts „Kopfhörer“ wurde von 60 % auf 49 % geändert.";
+  const std::string muted = "Das Ausgabegerät „Kopfhörer“ wurde stummgeschaltet.";
+  const Case cases[] = {
+      {0.0, OutputVolume, ""},
+      {0.25, OutputVolume, ""},
+      {0.35, OutputVolume, volumeAfterSettling},
+      {0.1, StreamVolume,
+       "Die Lautstärke des Wiedergabestroms von Sonavel wurde von 100 % auf 49 % geändert."},
+      {0.0, OutputMute, muted},
+      {0.1, OutputMute, muted},
+      {0.1, OutputPort,
+       "Beim Ausgabegerät „Kopfhörer“ wurde der Anschluss von „Kopfhörer“ auf „Lautsprecher“ gewechselt."},
+      {0.0, MuteWhilePreparing, MutedOutputText("Kopfhörer")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.delay << " " << c.what);
     SetUp();
     host.Messages.clear();
     sound.Played.clear();
+    sound.Levels.clear();
     float level = 0.4f;
     sound.OnLevelChange = [&] {
       level += 0.1f;
       endpoint.SetMasterVolumeLevelScalar(level);
       const double adjusted = level - 0.01;
-      watch.At(host.Seconds() + c.delay, [adjusted, stream = c.stream](SimServer& s) {
-        (stream ? s.stream.Volume : s.outputs[2].levels.Volume) = {adjusted, adjusted};
+      // The mute and the port come with the server's own volume adjustment, in the same event:
+      // at the preparation of the card or at a slot's levels.
+      const bool preparing = sound.Levels.empty();
+      const bool mute = c.what == OutputMute ? !preparing : c.what == MuteWhilePreparing && preparing;
+      watch.At(host.Seconds() + c.delay, [adjusted, mute, what = c.what, preparing](SimServer& s) {
+        (what == StreamVolume ? s.stream.Volume : s.outputs[2].levels.Volume) = {adjusted, adjusted};
+        if (mute) s.outputs[2].levels.Muted = true;
+        if (what == OutputPort && !preparing) s.outputs[2].levels.Port = "Lautsprecher";
       });
     };
     proc.NewTest1Click();
-    EXPECT_EQ(host.Messages.back().text.find("Testprozedur unterbrochen!") != std::string::npos, c.aborts)
-        << c.delay << ": " << host.Messages.back().text;
-    EXPECT_EQ(state.ResultsPresent, !c.aborts) << c.delay;
+    ASSERT_FALSE(host.Messages.empty());
+    EXPECT_EQ(host.Messages.back().text, c.ends.empty() ? std::string(CompletedText) : Aborted(c.ends));
+    EXPECT_EQ(state.ResultsPresent, c.ends.empty());
   }
 }
 

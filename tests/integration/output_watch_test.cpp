@@ -259,6 +259,10 @@ TEST_F(WatchedRun, AnotherClientsChangesEndTheRunWithinThePresentation) {
        "Die Lautstärke des Ausgabegeräts „Sonavel-Testausgang“ wurde von 80 % auf 90 % geändert."},
       {"sink mute", 2, [] { Shell("pactl set-sink-mute sonavel_null 1"); },
        "Das Ausgabegerät „Sonavel-Testausgang“ wurde stummgeschaltet."},
+      // 0.1 s after the run set the second slot's volume: inside the settle time, in which the
+      // sink's volume is taken as the run's own, but a mute never is.
+      {"sink mute at slot start", 6, [] { Shell("pactl set-sink-mute sonavel_null 1"); },
+       "Das Ausgabegerät „Sonavel-Testausgang“ wurde stummgeschaltet."},
       {"default sink", 4, [] { Shell("pactl set-default-sink sonavel_other"); },
        "Die Standardausgabe des Audioservers wurde von „Sonavel-Testausgang“ auf „Zweiter-Ausgang“ "
        "umgestellt."},

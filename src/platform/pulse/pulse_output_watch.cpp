@@ -197,6 +197,12 @@ void PulseOutputWatch::StartWatching(int32_t device) {
   }
   watched_ = *sink;
   baseDefault_ = defaultSink;
+  if (watched_.levels.Muted) {
+    // Muted since the check before the run (during the mixer preparation, say): nothing would
+    // be heard, and the mute would be the baseline.
+    change_ = MutedOutputText(watched_.description);
+    return;
+  }
   if (!QueryOwnStreams()) {
     change_ = pa_context_get_state(c_->Context()) == PA_CONTEXT_READY ? NoAnswerText : ServerGoneText;
     return;
@@ -356,11 +362,15 @@ void PulseOutputWatch::CancelPending() {
 void PulseOutputWatch::OnSink(const Sink& sink, bool absorb) {
   sinkNames_[sink.index] = {sink.name, sink.description};
   if (sink.index != watched_.index) return;
-  if (absorb) {
+  // The run's own changes move only the output's volume; a mute or a port change is always
+  // somebody else's, also inside the settle time.
+  OutputLevels own = watched_.levels;
+  own.Volume = sink.levels.Volume;
+  if (absorb && own == sink.levels) {
     watched_.levels = sink.levels;
     return;
   }
-  Report(OutputChangeText(watched_.description, watched_.levels, sink.levels));
+  Report(OutputChangeText(watched_.description, absorb ? own : watched_.levels, sink.levels));
 }
 
 void PulseOutputWatch::OnServer(const std::string& defaultSink) {
@@ -372,14 +382,22 @@ void PulseOutputWatch::OnSinkInput(const pa_sink_input_info& info, bool absorb) 
   if (!IsOwnStream(info)) return;
   const StreamLevels now{VolumeOf(info.volume), info.mute != 0, info.sink};
   const auto it = streams_.find(info.index);
-  if (it == streams_.end() || (absorb && watched_.flatVolume && now.Output == watched_.index)) {
-    // A stream the wave output has just opened starts its own baseline; on a flat-volume sink
-    // the run's own sink changes move the streams' volumes with it.
+  if (it == streams_.end()) {
+    // A stream the wave output has just opened starts its own baseline.
     streams_[info.index] = now;
     return;
   }
-  Report(StreamChangeText(DescriptionOfIndex(it->second.Output), DescriptionOfIndex(now.Output), it->second,
-                          now));
+  // On a flat-volume sink the run's own sink changes move the streams' volumes with it; only
+  // the volume, never the stream's mute or the output it plays on.
+  StreamLevels own = it->second;
+  own.Volume = now.Volume;
+  const bool followsSink = absorb && watched_.flatVolume && now.Output == watched_.index;
+  if (followsSink && own == now) {
+    it->second = now;
+    return;
+  }
+  Report(StreamChangeText(DescriptionOfIndex(it->second.Output), DescriptionOfIndex(now.Output),
+                          followsSink ? own : it->second, now));
 }
 
 }  // namespace sonavel

@@ -45,10 +45,14 @@ void SimOutputWatch::Judge(double at) {
     change_ = DefaultOutputChangeText(DescriptionOf(baseDefault_), DescriptionOf(server_.defaultOutput));
     return;
   }
-  if (Absorbed(at))
+  // The run's own changes move only the output's volume; a mute or a port change is always
+  // somebody else's, also inside the settle time.
+  OutputLevels own = baseLevels_;
+  own.Volume = output->levels.Volume;
+  if (Absorbed(at) && own == output->levels)
     baseLevels_ = output->levels;
   else
-    change_ = OutputChangeText(output->description, baseLevels_, output->levels);
+    change_ = OutputChangeText(output->description, Absorbed(at) ? own : baseLevels_, output->levels);
   // The run never sets its stream's volume: a change there is always somebody else's.
   if (change_.empty())
     change_ = StreamChangeText(DescriptionOf(baseStream_.Output), DescriptionOf(server_.stream.Output),
@@ -104,6 +108,9 @@ void SimOutputWatch::StartWatching(int32_t device) {
   baseLevels_ = server_.outputs[*n].levels;
   baseStream_ = server_.stream;
   baseDefault_ = server_.defaultOutput;
+  // Muted since the check before the run (during the mixer preparation, say): nothing would be
+  // heard, and the mute would be the baseline.
+  if (baseLevels_.Muted) change_ = MutedOutputText(server_.outputs[*n].description);
 }
 
 void SimOutputWatch::StopWatching() {
