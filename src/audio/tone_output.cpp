@@ -131,7 +131,10 @@ void PrepareSoundCard(bool UseEndpointVolume, MixerControls& c) {
     for (TMixSwitchControl* mute :
          {&c.AuxMute, &c.MicMute, &c.LineMute, &c.CDMute, &c.SynthMute, &c.DigitalMute, &c.PCSpeakerMute})
       if (mute->Exist) mute->SetSwitch(true, true);
-    if (c.OutputGain.Exist) c.OutputGain.SetLevel(Half(c.OutputGain.Maxvalue), Half(c.OutputGain.Maxvalue));
+    // A gain control without a step size is never set, here as everywhere: the test and the
+    // wizard leave it where the card has it.
+    if (c.OutputGain.Exist && SliderActsOn(c.OutputGain))
+      c.OutputGain.SetLevel(Half(c.OutputGain.Maxvalue), Half(c.OutputGain.Maxvalue));
   }
   if (c.SpeakerOnOff.Exist) c.SpeakerOnOff.SetSwitch(false, false);
   if (c.SpeakerBass.Exist) c.SpeakerBass.SetLevel(Half(c.SpeakerBass.Maxvalue), Half(c.SpeakerBass.Maxvalue));

@@ -91,8 +91,8 @@ class ToneOutput {
 };
 
 // The mixer preparation before a test or a calibration: sources other than the wave output
-// muted, the output gain at half its range (mixer only), the speaker switch off and the tone
-// controls in their middle position.
+// muted, the output gain at half its range (mixer only; a gain control without a step size is
+// left as it is), the speaker switch off and the tone controls in their middle position.
 void PrepareSoundCard(bool UseEndpointVolume, MixerControls& controls);
 
 // The output gain at `steps` steps for ear `ear`: both channels of a uniform control, else only

@@ -26,8 +26,6 @@ const char* const DirectionsPlain =
     "Starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf Ihre "
     "Hörschwelle zwischen hörbar und unhörbar ein.";
 
-int32_t TicksOf(uint32_t steps) { return SliderMaximumOf(steps / 8); }
-
 }  // namespace
 
 bool AskCompatibilityTestFirst(Host& host) {
@@ -55,24 +53,25 @@ void BioCalWizard::Open(bool FreshCalibration, bool KnownThresholdMode) {
 
   MixerControls& c = ctx_.controls;
   wave_ = {};
-  wave_.Maximum = SliderMaximumOf(c.WaveVolume.Steps);
-  wave_.TickFrequency = TicksOf(c.WaveVolume.Steps);
+  wave_.Maximum = SliderMaximumOf(c.WaveVolume);
+  wave_.TickFrequency = SliderTicksOf(c.WaveVolume);
   wave_.Notice = SliderNotice(c.WaveVolume);
   master_ = {};
   if (ctx_.state.UseEndpointVolume) {
     master_.Maximum = 1000;
     master_.TickFrequency = 100;
   } else {
-    master_.Maximum = SliderMaximumOf(c.MasterVolume.Steps);
-    master_.TickFrequency = TicksOf(c.MasterVolume.Steps);
+    master_.Maximum = SliderMaximumOf(c.MasterVolume);
+    master_.TickFrequency = SliderTicksOf(c.MasterVolume);
     master_.Notice = SliderNotice(c.MasterVolume);
   }
   gain_ = {};
-  gain_.Visible = c.OutputGain.Exist && c.OutputGain.Maxvalue > 0 && c.OutputGain.Steps != 0;
-  // A hidden gain slider still runs its actions on a control that exists; its range is the
-  // control's step count, so a control without steps keeps it at 0.
-  gain_.Maximum = SliderMaximumOf(c.OutputGain.Steps);
-  gain_.TickFrequency = TicksOf(c.OutputGain.Steps);
+  // A gain control without a step size (no steps, or more steps than values) can never be
+  // set: its slider is hidden. A hidden gain slider still runs its actions on a control that
+  // exists; its range is 0 then, so it keeps GainLevel at 0.
+  gain_.Visible = c.OutputGain.Exist && SliderActsOn(c.OutputGain);
+  gain_.Maximum = SliderMaximumOf(c.OutputGain);
+  gain_.TickFrequency = SliderTicksOf(c.OutputGain);
   if (gain_.Visible) gain_.Notice = SliderNotice(c.OutputGain);
 
   if (gain_.Visible)

@@ -12,9 +12,12 @@ int32_t SliderView::ValueAt(int32_t position) const {
   return Maximum - p;
 }
 
-int32_t SliderMaximumOf(uint32_t steps) {
-  return static_cast<int32_t>(std::min<uint32_t>(steps, std::numeric_limits<int32_t>::max()));
+int32_t SliderMaximumOf(const TMixControl& control) {
+  if (!SliderActsOn(control)) return 0;
+  return static_cast<int32_t>(std::min<uint32_t>(control.Steps, std::numeric_limits<int32_t>::max()));
 }
+
+int32_t SliderTicksOf(const TMixControl& control) { return SliderMaximumOf(control) / 8; }
 
 std::string SliderNotice(const TMixControl& control) {
   if (!control.Exist) return NoControlNotice;

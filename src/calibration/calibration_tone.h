@@ -47,8 +47,12 @@ struct SliderView {
   int32_t Clamp(int32_t value) const;
 };
 
-// The slider range a control's step count gives (a count beyond 32 bits stops at the largest).
-int32_t SliderMaximumOf(uint32_t steps);
+// The slider range a control gives: its step count, or 0 for a control without a step size
+// (it reports no steps, or more steps than values), whose slider is treated like one of a
+// control that reports no steps.
+int32_t SliderMaximumOf(const TMixControl& control);
+// The tick spacing on such a slider: an eighth of its range.
+int32_t SliderTicksOf(const TMixControl& control);
 
 // Texts shown beside a slider that cannot act on the card.
 constexpr const char* NoControlNotice =

@@ -12,8 +12,6 @@ constexpr const char* ActiveSoundcardPrefix = "Aktive Soundkarte: ";
 // When the selected output device cannot be asked for its name.
 constexpr const char* UnknownSoundcardText = "(nicht verfügbar)";
 
-int32_t TicksOf(uint32_t steps) { return SliderMaximumOf(steps / 8); }
-
 }  // namespace
 
 int32_t CompatibilityLevelOfText(const std::string& text, int32_t previous) {
@@ -86,8 +84,8 @@ void CompatibilityTestRules::Close() {
 }
 
 void CompatibilityTestRules::SetUpFromCard(SliderView& slider, TMixUnsignedControl& control) {
-  slider.Maximum = SliderMaximumOf(control.Steps);
-  slider.TickFrequency = TicksOf(control.Steps);
+  slider.Maximum = SliderMaximumOf(control);
+  slider.TickFrequency = SliderTicksOf(control);
   slider.Notice = SliderNotice(control);
   int32_t left = 0;
   int32_t right = 0;

@@ -80,8 +80,9 @@ TEST(SetOutputLevels, WaveMasterAndGainFollowTheCalibrationEntry) {
 }
 
 // One rule for a control without a step size, whether it reports no steps or more steps than
-// values (an ALSA range wider than 65535): the test never sets it, as the wizard never did, so
-// that a calibration made at the card's own level does not test in silence.
+// values (an ALSA range wider than 65535): the test and its mixer preparation never set it, as
+// the wizard never does, so that a calibration made at the card's own level does not test in
+// silence.
 TEST(SetOutputLevels, AControlWithoutAStepSizeIsNeverSet) {
   struct Case {
     const char* what;
@@ -105,6 +106,9 @@ TEST(SetOutputLevels, AControlWithoutAStepSizeIsNeverSet) {
     SetOutputLevels(true, cal, m.c, endpoint, 0, 1);
     EXPECT_TRUE(m.driver.Sets.empty());
     EXPECT_EQ(endpoint.Calls, std::vector<float>{0.025f});
+    // Nor does the mixer preparation give the gain half its range.
+    PrepareSoundCard(false, m.c);
+    EXPECT_TRUE(LastSet(m.driver, 0x11).empty());
   }
 }
 

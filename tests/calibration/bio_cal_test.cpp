@@ -434,36 +434,51 @@ TEST(BioCalWizard, ShowAsksForAReferenceAudiogramEveryTime) {
   EXPECT_EQ(rig.host.Messages[1].helpContext, 11);
 }
 
+// A control without a step size reports no steps, or more steps than values (an ALSA range
+// wider than 65535 gives that): no slider position has a level, so the control is never set,
+// and its slider is treated alike in both cases (the gain slider hidden and at 0).
 TEST(BioCalWizard, ControlsWithoutStepsOrMissingNeverDivideAndSayWhy) {
-  // Wave without steps, master missing, gain present but without steps (hidden).
-  const std::string card = R"(
+  for (const char* steps : {"0", "70000"}) {
+    SCOPED_TRACE(steps);
+    // Wave without a step size, master missing, gain present but without a step size.
+    const std::string card = std::string(R"(
 device "Odd" version 1.0
 destination DST_SPEAKERS "Speakers"
-  control UNSIGNED "Gain" id 0x11 max 1000 steps 0
+  control UNSIGNED "Gain" id 0x11 max 65535 steps )") +
+                             steps + R"( value 1000
   source SRC_WAVEOUT "Wave"
-    control VOLUME "Wave" id 0x20 max 65535 steps 0 value 20000
+    control VOLUME "Wave" id 0x20 max 65535 steps )" +
+                             steps + R"( value 20000
 )";
-  CalibrationRig rig(card);
-  rig.state.CalibrationData = LoadedCalibration();
-  rig.state.CalibrationLoaded = true;
-  Wizard z(rig);
-  z.w.Open(false, false);
-  const size_t gainSetsByPreparation = rig.SetCount(GainID);
-  EXPECT_EQ(z.w.WaveSlider().Maximum, 0);
-  EXPECT_EQ(z.w.WaveSlider().Notice, NoStepsNotice);
-  EXPECT_EQ(z.w.MasterSlider().Notice, NoControlNotice);
-  EXPECT_FALSE(z.w.GainVisible());
-  z.w.WaveOutSliderChange(50);
-  z.w.GainSliderChange(4);
-  EXPECT_EQ(rig.SetCount(WaveID), 0u);  // the card keeps its level
-  EXPECT_EQ(rig.driver.Values(0, WaveID), (std::vector<int32_t>{20000, 20000}));
-  EXPECT_EQ(rig.SetCount(GainID), gainSetsByPreparation);
-  EXPECT_EQ(z.w.WaveSlider().Value, 0);
-  EXPECT_EQ(rig.WorkingCalibration[0][1].WaveLevel, 0);
-  EXPECT_EQ(rig.WorkingCalibration[0][1].GainLevel, 0);
-  while (z.w.NextClick() == WizardStep::Page) {
+    CalibrationRig rig(card);
+    rig.state.CalibrationData = LoadedCalibration();  // GainLevel 3 and 4
+    rig.state.CalibrationLoaded = true;
+    Wizard z(rig);
+    z.w.Open(false, false);
+    EXPECT_EQ(z.w.WaveSlider().Maximum, 0);
+    EXPECT_EQ(z.w.WaveSlider().Notice, NoStepsNotice);
+    EXPECT_EQ(z.w.MasterSlider().Notice, NoControlNotice);
+    EXPECT_FALSE(z.w.GainVisible());
+    EXPECT_EQ(z.w.GainSlider().Maximum, 0);
+    EXPECT_EQ(z.w.DirectionsText().find("Gain-Faktor"), std::string::npos);
+    z.w.WaveOutSliderChange(50);
+    z.w.GainSliderChange(4);
+    // Neither the card's preparation nor a slider sets them: the card keeps its levels.
+    EXPECT_EQ(rig.SetCount(WaveID), 0u);
+    EXPECT_EQ(rig.SetCount(GainID), 0u);
+    EXPECT_EQ(rig.driver.Values(0, WaveID), (std::vector<int32_t>{20000, 20000}));
+    EXPECT_EQ(rig.driver.Values(0, GainID), (std::vector<int32_t>{1000, 1000}));
+    EXPECT_EQ(z.w.WaveSlider().Value, 0);
+    while (z.w.NextClick() == WizardStep::Page) {
+    }
+    EXPECT_TRUE(rig.NewCalibrationPending);
+    EXPECT_EQ(rig.SetCount(GainID), 0u);
+    for (int32_t e = 0; e < 2; ++e)
+      for (int32_t i = 1; i <= 11; ++i) {
+        EXPECT_EQ(rig.WorkingCalibration[e][i].WaveLevel, 0) << e << " " << i;
+        EXPECT_EQ(rig.WorkingCalibration[e][i].GainLevel, 0) << e << " " << i;
+      }
   }
-  EXPECT_TRUE(rig.NewCalibrationPending);
 }
 
 TEST(BioCalWizard, TheEndpointMasterRunsInThousandths) {
