@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 
 #include "cli/cli_test_support.h"
 #include "cli/json_reader.h"
@@ -105,26 +108,74 @@ TEST(SimulateCommand, SettingsComeFromTheKeyFile) {
     EXPECT_EQ(m.text.find("Bedienungsanleitung"), std::string::npos);
 }
 
-TEST(SimulateCommand, ACalibrationByEarComesBeforeTheTestAndIsShown) {
-  test::TempDir dir;
-  const auto r = RunCliCommand({"simulate", "--out", dir.File("s.aud"), "--calibrate-by-ear", "--card-level", "90",
-                                "--left", "10,10,10,10,10,10,10,10,10,10,10", "--json"});
-  ASSERT_EQ(r.status, 0) << r.err;
-  const cli::JsonValue j = cli::ParseJson(r.out);
-  // The card gives 20 dB more than the test's scale: the calibration lowers it by as much.
-  const auto& left = j.Find("calibration")->items.at(0).items;
-  ASSERT_EQ(left.size(), 11u);
-  for (const auto& entry : left) {
-    const double gain = 20 * std::log10(static_cast<double>(entry.Find("WaveLevel")->integer) / 255.0) +
-                        20 * std::log10(static_cast<double>(entry.Find("MasterLevel")->integer) / 255.0);
-    EXPECT_NEAR(gain, -20, 0.5);
+std::array<double, 11> ThresholdsOf(const std::string& list) {
+  std::array<double, 11> out{};
+  std::istringstream in(list);
+  std::string item;
+  for (double& t : out) {
+    std::getline(in, item, ',');
+    t = std::stod(item);
   }
-  for (const auto& t : j.Find("threshold")->items.at(0).items) {
-    if (t.integer != 1000) {
-      EXPECT_NEAR(static_cast<double>(t.integer), 10, 3);
+  return out;
+}
+
+// A person who knows his thresholds calibrates the simulated card by ear; then a listener is
+// tested with that calibration. Whatever the card gives and whatever the calibrating person's
+// thresholds are, the test reads the listener's own thresholds on both ears.
+TEST(SimulateCommand, ACalibrationByEarComesBeforeTheTestAndTheTestReadsTheTrueThresholds) {
+  struct Case {
+    double cardLevel;
+    std::string calibrator, left, right;
+  };
+  const Case cases[] = {
+      {90, "0,0,0,0,0,0,0,0,0,0,0", "10,10,10,10,10,10,10,10,10,10,10", Right},
+      {100, "15,5,0,10,25,0,5,20,35,10,50", Left, Right},
+      {75, "30,20,10,0,5,15,25,40,60,70,0", "0,3,12,17,21,18,23,32,39,44,37",
+       "22,17,24,16,11,19,27,38,43,47,56"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cardLevel << " dB, calibrator " << c.calibrator);
+    test::TempDir dir;
+    const auto r = RunCliCommand({"simulate", "--out", dir.File("s.aud"), "--calibrate-by-ear",
+                                  "--calibrator", c.calibrator, "--card-level", std::to_string(c.cardLevel),
+                                  "--left", c.left, "--right", c.right, "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const cli::JsonValue j = cli::ParseJson(r.out);
+    EXPECT_FALSE(j.Find("aborted")->boolean);
+    // The card gives cardLevel - 70 dB more than the test's scale: the calibration lowers every
+    // page by as much, whatever the calibrating person hears.
+    for (const auto& ear : j.Find("calibration")->items) {
+      ASSERT_EQ(ear.items.size(), 11u);
+      for (const auto& entry : ear.items) {
+        const double gain = 20 * std::log10(static_cast<double>(entry.Find("WaveLevel")->integer) / 255.0) +
+                            20 * std::log10(static_cast<double>(entry.Find("MasterLevel")->integer) / 255.0);
+        EXPECT_NEAR(gain, 70 - c.cardLevel, 0.5);
+      }
     }
+    const std::array<std::array<double, 11>, 2> truth = {ThresholdsOf(c.left), ThresholdsOf(c.right)};
+    double sum = 0;
+    int32_t measured = 0;
+    const auto& threshold = j.Find("threshold")->items;
+    ASSERT_EQ(threshold.size(), 2u);
+    for (size_t e = 0; e < 2; ++e) {
+      ASSERT_EQ(threshold[e].items.size(), 12u);
+      for (size_t slot = 0; slot < 12; ++slot) {
+        const int64_t t = threshold[e].items[slot].integer;
+        if (t == 1000) continue;  // not tested
+        // The last slot is the repeat of 1000 Hz.
+        const double error = static_cast<double>(t) - truth[e][slot < 11 ? slot : 4];
+        EXPECT_LE(std::abs(error), 3.0) << "ear " << e << " slot " << slot;
+        sum += error;
+        ++measured;
+      }
+    }
+    ASSERT_GE(measured, 16);  // 250 Hz to 8 kHz and the 1 kHz repeat on each ear, at least
+    std::printf("[ by ear ] card %.0f dB: %d thresholds, mean error %+.2f dB\n", c.cardLevel, measured,
+                sum / measured);
+    EXPECT_LE(std::abs(sum / measured), 1.5);
   }
   // Without the option the output has no calibration.
+  test::TempDir dir;
   const auto plain = RunCliCommand({"simulate", "--out", dir.File("s.aud"), "--json"});
   EXPECT_EQ(cli::ParseJson(plain.out).Find("calibration"), nullptr);
 }
