@@ -18,8 +18,9 @@
 namespace sonavel::apptest {
 
 struct TestRunRig {
-  explicit TestRunRig(const ListenerSettings& listenerSettings = NeverHears())
-      : rig(true, FullScaleMixerFixture) {
+  explicit TestRunRig(const ListenerSettings& listenerSettings = NeverHears(),
+                      const std::string& mixerFixture = FullScaleMixerFixture)
+      : rig(true, mixerFixture) {
     TfrmMain& w = *rig.window;
     w.FormCreate({});
     Session& s = w.GetSession();

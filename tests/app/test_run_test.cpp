@@ -337,10 +337,64 @@ TEST(RunGuard, NothingChangesARunningTestsDevicesCalibrationOrAudiogram) {
   w.ResultsWindow().OK->click();
   EXPECT_TRUE(w.isEnabled());
   QCoreApplication::processEvents();
-  for (QAction* on : {w.New1, w.Open1, w.EarCalibration1, w.LoadCalibration1, w.TestCompatibility1, w.NewTest1})
+  // Everything the run turned off is on again, the settings' device lists too (their window
+  // stays closed: the run's end alone turns them on).
+  for (QAction* on : {w.New1, w.Open1, w.EarCalibration1, w.LoadCalibration1, w.CheckorRecalibratebyEar1,
+                      w.TestCompatibility1, w.NewTest1, w.Retest1, w.Retest2})
     EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
-  EXPECT_TRUE(compat.OnButton->isEnabled());
+  for (QWidget* on :
+       {static_cast<QWidget*>(w.SettingsWindow().WaveOutDevice),
+        static_cast<QWidget*>(w.SettingsWindow().MixerDevice), static_cast<QWidget*>(compat.OnButton)})
+    EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
   compat.close();
+}
+
+// The settings' device lists are off during a run; a choice that reaches them all the same (a
+// list set from code, a queued activation) changes neither the settings record nor the mixer
+// the run set up, and the lists show the run's devices again.
+TEST(RunGuard, ADeviceChosenInTheSettingsDuringARunChangesNothing) {
+  TestRunRig r(TestRunRig::NeverHears(), FullScaleMixerFixture + DefaultMixerFixture);
+  TfrmMain& w = r.Window();
+  w.LoadSettings();  // the device lists, as at the program's start
+  SettingsRecord& settings = r.State().Settings;
+  settings.Trial = false;
+  settings.AutoRetest = false;
+  settings.WaveOutDevice = -1;
+  settings.MixerDevice = 0;
+  ASSERT_TRUE(w.GetSession().OpenMixerDevice(0));
+  const Mixer& mixer = w.GetSession().MixerAccess;
+  w.Options1->trigger();
+  TfrmSettings& st = w.SettingsWindow();
+  ASSERT_EQ(st.WaveOutDevice->count(), 1);
+  ASSERT_EQ(st.MixerDevice->count(), 2);
+  st.close();
+  const int64_t mixerBefore = mixer.DeviceNumber;
+
+  bool checked = false;
+  r.DuringPresentation(2, 0.1, [&] {
+    checked = true;
+    w.Options1->trigger();
+    ASSERT_TRUE(st.isVisible());
+    const int32_t driverCalls = r.rig.mixer.DetailCalls();
+    st.WaveOutDevice->setCurrentIndex(0);
+    emit st.WaveOutDevice->activated(0);
+    st.MixerDevice->setCurrentIndex(1);
+    emit st.MixerDevice->activated(1);
+    EXPECT_EQ(settings.WaveOutDevice, -1);
+    EXPECT_EQ(settings.MixerDevice, 0);
+    EXPECT_EQ(st.WaveOutDevice->currentIndex(), -1);
+    EXPECT_EQ(st.MixerDevice->currentIndex(), 0);
+    EXPECT_EQ(mixer.DeviceNumber, mixerBefore);
+    EXPECT_EQ(r.rig.mixer.DetailCalls(), driverCalls);  // the mixer was not opened again
+    st.close();
+  });
+  w.NewTest1Click();
+  ASSERT_TRUE(checked);
+  EXPECT_EQ(r.rig.host.Messages.back().text, CompletedText);
+  EXPECT_TRUE(r.State().ResultsPresent);
+  EXPECT_EQ(settings.WaveOutDevice, -1);
+  EXPECT_EQ(settings.MixerDevice, 0);
+  EXPECT_EQ(mixer.DeviceNumber, mixerBefore);
 }
 
 // The response key: CTRL in the test window or in the main window works the button; any other
