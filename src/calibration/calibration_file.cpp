@@ -89,14 +89,12 @@ std::string CalibrationFileBytes(const CalibrationHeader& h, const CalibrationTa
 
 void WriteCal(AtomicFileWriter& out, const CalibrationHeader& header,
               const CalibrationTable& CalibrationData) {
-  out.Write(CalibrationFileBytes(header, CalibrationData));
-  out.Commit();
+  WriteWholeFile(out, CalibrationFileBytes(header, CalibrationData));
 }
 
 void WriteCal(const std::string& FileName, const CalibrationHeader& header,
               const CalibrationTable& CalibrationData) {
-  AtomicFileWriter out(FileName);
-  WriteCal(out, header, CalibrationData);
+  WriteWholeFile(FileName, CalibrationFileBytes(header, CalibrationData));
 }
 
 std::optional<std::string> StartupCalibrationFile(const std::string& CommandLine,

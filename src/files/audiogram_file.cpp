@@ -123,14 +123,12 @@ std::string AudiogramFileBytes(const PatientFile& a, const PersonalData& p, cons
 
 void WriteFile(AtomicFileWriter& out, const PatientFile& audiogram, const PersonalData& personal,
                const RegionalFormat& regional) {
-  out.Write(AudiogramFileBytes(audiogram, personal, regional));
-  out.Commit();
+  WriteWholeFile(out, AudiogramFileBytes(audiogram, personal, regional));
 }
 
 void WriteFile(const std::string& FileName, const PatientFile& audiogram, const PersonalData& personal,
                const RegionalFormat& regional) {
-  AtomicFileWriter out(FileName);
-  WriteFile(out, audiogram, personal, regional);
+  WriteWholeFile(FileName, AudiogramFileBytes(audiogram, personal, regional));
 }
 
 void NewAudiogram(AppState& state) {
