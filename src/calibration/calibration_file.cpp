@@ -104,15 +104,10 @@ std::optional<std::string> StartupCalibrationFile(const std::string& CommandLine
   return std::nullopt;
 }
 
-std::optional<std::string> LoadStartupCalibration(AppState& state, CalibrationHeader& header) {
+std::optional<Failure> LoadStartupCalibration(AppState& state, CalibrationHeader& header) {
   const auto file = StartupCalibrationFile(state.CommandLine, state.Settings);
   if (!file) return std::nullopt;
-  try {
-    ReadCal(*file, state, header);
-  } catch (const SonavelError& e) {
-    return std::string(e.what());
-  }
-  return std::nullopt;
+  return FailureOf([&] { ReadCal(*file, state, header); });
 }
 
 }  // namespace sonavel

@@ -142,16 +142,11 @@ void NewAudiogram(AppState& state) {
   state.CurrentAudiogram.ClearAll();
 }
 
-std::optional<std::string> OpenCommandLineAudiogram(AppState& state, const RegionalFormat& regional,
-                                                    int32_t currentYear) {
-  std::optional<std::string> failure;
-  if (const auto file = AudiogramFileFromCommandLine(state.CommandLine)) {
-    try {
-      ReadFile(*file, state, regional, currentYear);
-    } catch (const SonavelError& e) {
-      failure = e.what();
-    }
-  }
+std::optional<Failure> OpenCommandLineAudiogram(AppState& state, const RegionalFormat& regional,
+                                                int32_t currentYear) {
+  std::optional<Failure> failure;
+  if (const auto file = AudiogramFileFromCommandLine(state.CommandLine))
+    failure = FailureOf([&] { ReadFile(*file, state, regional, currentYear); });
   if (!state.ResultsPresent) NewAudiogram(state);
   return failure;
 }
