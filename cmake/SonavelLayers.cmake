@@ -14,11 +14,14 @@
 #   the program (src/app) and sonavel-cli (src/cli) on top.
 
 set(SONAVEL_LAYER_ROOT ${CMAKE_BINARY_DIR}/layers)
-# The folders whose files may include no Qt or driver header.
+# The files of the PURE layers, which may include no Qt or driver header
+# (cmake/CheckCoreIncludes.cmake checks them at every build).
 set(SONAVEL_PURE_FILES "")
 
 # sonavel_layer(NAME FOLDERS folder... [FILES file...] [DEPENDS lib...] [PURE])
-# FOLDERS and FILES are paths below src/; FILES are single headers that belong to the layer.
+# FOLDERS and FILES are paths below src/. FILES are single files of the layer, each named: a
+# header is linked into the layer's include root, a source is compiled. PURE: the standard
+# library only.
 function(sonavel_layer name)
   cmake_parse_arguments(L "PURE" "" "FOLDERS;FILES;DEPENDS" ${ARGN})
   set(root ${SONAVEL_LAYER_ROOT}/${name})
@@ -35,13 +38,14 @@ function(sonavel_layer name)
     list(APPEND all ${folder_sources} ${folder_headers})
   endforeach()
   foreach(f IN LISTS L_FILES)
-    get_filename_component(parent ${root}/${f} DIRECTORY)
-    file(MAKE_DIRECTORY ${parent})
-    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${f} ${root}/${f} SYMBOLIC)
-    string(REGEX REPLACE "\\.h$" ".cpp" cpp ${CMAKE_SOURCE_DIR}/src/${f})
-    if(EXISTS ${cpp})
-      list(APPEND sources ${cpp})
+    if(f MATCHES "\\.cpp$")
+      list(APPEND sources ${CMAKE_SOURCE_DIR}/src/${f})
+    else()
+      get_filename_component(parent ${root}/${f} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${f} ${root}/${f} SYMBOLIC)
     endif()
+    list(APPEND all ${CMAKE_SOURCE_DIR}/src/${f})
   endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${root})

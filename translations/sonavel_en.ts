@@ -652,6 +652,10 @@ PLEASE TAKE THE HEADPHONES OFF when you switch the test tone on, THEN put them b
       <translation>Start the tone generator and set the volume with the sliders exactly to your threshold, between audible and inaudible.</translation>
     </message>
     <message>
+      <source>Keine Audiokarte gefunden! Test und Kalibrierung nicht verfügbar</source>
+      <translation>No sound card found! Test and calibration are not available</translation>
+    </message>
+    <message>
       <source>Fehler beim Lesen der Registry! Benutze Standardwerte.</source>
       <translation>Error reading the registry! Using default values.</translation>
     </message>
@@ -1038,10 +1042,6 @@ PLEASE TAKE THE HEADPHONES OFF when you switch the test tone on, THEN put them b
     <message>
       <source>Bemerkung:</source>
       <translation>Comment:</translation>
-    </message>
-    <message>
-      <source>Keine Audiokarte gefunden! Test und Kalibrierung nicht verfügbar</source>
-      <translation>No sound card found! Test and calibration are not available</translation>
     </message>
     <message>
       <source>Audiogramme (*.aud *.AUD *.Aud)</source>

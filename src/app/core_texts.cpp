@@ -260,7 +260,8 @@ const std::vector<const char*>& CoreWholeTexts() {
           "Starten Sie den Tongenerator und stellen Sie die Lautstärke mit den Schiebereglers genau auf "
           "Ihre Hörschwelle zwischen hörbar und unhörbar ein."),
 
-      // --- settings ------------------------------------------------------------------------------
+      // --- start-up and the settings ----------------------------------------------------------------
+      QT_TRANSLATE_NOOP("Sonavel", "Keine Audiokarte gefunden! Test und Kalibrierung nicht verfügbar"),
       QT_TRANSLATE_NOOP("Sonavel", "Fehler beim Lesen der Registry! Benutze Standardwerte."),
       QT_TRANSLATE_NOOP(
           "Sonavel",

@@ -101,7 +101,7 @@ void TfrmMain::Print1Click() {
     failure = FailureOf([&] { PrintWidgetImage(printing_->Printer(), *Client, own); });
   }
   // Over the restored window.
-  if (failure) ShowFailure(host_, {failure->Text, MessageIcon::Error});
+  if (failure) ShowFailure(host_, *failure, MessageIcon::Error);
 }
 
 }  // namespace sonavel

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
-#include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -96,7 +95,6 @@ TfrmMain::TfrmMain(const MainWindowWiring& wiring, QWidget* parent)
       keys_(wiring.keyStore),
       ownDesktop_(wiring.desktop ? nullptr : std::make_unique<QtDesktopServices>()),
       desktop_(wiring.desktop ? wiring.desktop : ownDesktop_.get()),
-      devices_(wiring.devices),
       useEndpointVolume_(wiring.useEndpointVolume) {
   setObjectName(QStringLiteral("frmMain"));
   testWindow_ = std::make_unique<TfrmTest>();
@@ -107,7 +105,6 @@ TfrmMain::TfrmMain(const MainWindowWiring& wiring, QWidget* parent)
   HelpKey(*testWindow_, [this] { host_.OpenHelp(14); });
   session_->Procedure().SetObserver(this);
   screenSaver_ = new ScreenSaverInhibitor(this);
-  session_->WorkingDirectory = QDir::currentPath().toStdString();
 
   setFont(DesktopFont(14));
   BuildLayout();
@@ -412,7 +409,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 void TfrmMain::UpdateMenus() {
   const AppState& s = State();
   const MenuEnabling m =
-      EvaluateMenus({s.ResultsPresent, s.CalibrationLoaded, waveDevicePresent_, s.Run.Active});
+      EvaluateMenus({s.ResultsPresent, s.CalibrationLoaded, session_->WaveDevicePresent, s.Run.Active});
   New1->setEnabled(m.New);
   Open1->setEnabled(m.Open);
   Save1->setEnabled(m.Save);
@@ -444,11 +441,7 @@ void TfrmMain::UpdateMenus() {
 
 void TfrmMain::FormCreate(const std::vector<std::string>& arguments) {
   State().UseEndpointVolume = useEndpointVolume_;
-  if (devices_.waveOut.GetNumDevs() <= 0) {
-    waveDevicePresent_ = false;
-    host_.ShowMessage(
-        QT_TRANSLATE_NOOP("Sonavel", "Keine Audiokarte gefunden! Test und Kalibrierung nicht verfügbar"));
-  }
+  session_->CheckSoundCardAtStart();
   UpdateMenus();
   session_->OpenCommandLine(arguments);
   AfterAudiogramChange();

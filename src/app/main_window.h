@@ -135,7 +135,6 @@ class TfrmMain : public QMainWindow, public MainWindowView, private RunObserver 
   TfrmSettings& SettingsWindow() { return *settings_; }
   // Where the open and save dialogs start; the settings window's "Dateien" page sets it.
   QString WorkingDirectory() const { return QString::fromStdString(session_->WorkingDirectory); }
-  void SetWorkingDirectory(const QString& directory) { session_->WorkingDirectory = directory.toStdString(); }
   TfrmTest& TestWindow() { return *testWindow_; }
   TfrmResults& ResultsWindow() { return *results_; }
   PrintService& Printing() { return *printing_; }
@@ -146,7 +145,7 @@ class TfrmMain : public QMainWindow, public MainWindowView, private RunObserver 
 
   // The closing of the main window was asked for (the program ends once a running test stopped).
   bool CloseRequested() const { return session_->State.Closing; }
-  bool WaveDevicePresent() const { return waveDevicePresent_; }
+  bool WaveDevicePresent() const { return session_->WaveDevicePresent; }
 
   // The widgets, named as the system names them.
   QWidget* Client;
@@ -198,7 +197,6 @@ class TfrmMain : public QMainWindow, public MainWindowView, private RunObserver 
   KeyStore& keys_;
   std::unique_ptr<QtDesktopServices> ownDesktop_;
   DesktopServices* desktop_;
-  Devices devices_;
   bool useEndpointVolume_;
   std::unique_ptr<TfrmTest> testWindow_;
   std::unique_ptr<Session> session_;
@@ -212,7 +210,6 @@ class TfrmMain : public QMainWindow, public MainWindowView, private RunObserver 
   QString captionNote_;
   ScreenSaverInhibitor* screenSaver_;
   QImage chartImage_, rowImage_;
-  bool waveDevicePresent_ = true;
   bool fillingFields_ = false;
 };
 

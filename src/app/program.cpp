@@ -25,9 +25,7 @@ Program::~Program() = default;
 
 void InstallSettingsKeyIfMissing(KeyStore& keys, const std::string& firstPath, Host& host) {
   if (keys.OpenKey(KeyPaths::FirstElseAlternative) || firstPath.empty()) return;
-  if (const std::optional<Failure> failure =
-          FailureOf([&] { InstallKeyFile(firstPath, InstalledKeyValues(InstallationSettings(), true)); }))
-    ShowFailure(host, *failure);
+  Attempt(host, [&] { InstallKeyFile(firstPath, InstalledKeyValues(InstallationSettings(), true)); });
 }
 
 void Program::Start(const std::vector<std::string>& arguments) {

@@ -264,7 +264,7 @@ void TfrmResults::PrintButtonClick() {
     });
   }
   // Over the restored window.
-  if (failure) ShowFailure(host_, {failure->Text, MessageIcon::Error});
+  if (failure) ShowFailure(host_, *failure, MessageIcon::Error);
 }
 
 void TfrmResults::changeEvent(QEvent* event) {

@@ -103,6 +103,11 @@ class TfrmSettings::FollowUp : public SettingsFollowUp {
     if (w_.main_.isMinimized()) w_.main_.showNormal();
     w_.ShowSettings(PageSoundCard);
   }
+  void DeviceListsFilled(const std::vector<std::string>& waveOut,
+                         const std::vector<std::string>& mixer) override {
+    w_.FillDeviceLists(waveOut, mixer);
+  }
+  void LoadEnded() override { w_.SyncControls(); }
 
  private:
   TfrmSettings& w_;
@@ -131,8 +136,6 @@ TfrmSettings::TfrmSettings(TfrmMain& main)
 }
 
 TfrmSettings::~TfrmSettings() = default;
-
-SettingsFollowUp& TfrmSettings::LoadFollowUp() { return *followUp_; }
 
 void TfrmSettings::BuildPages() {
   SettingsPages = Named(new QTabWidget(this), "SettingsPages");
@@ -524,9 +527,9 @@ void TfrmSettings::Connect() {
   connect(Button2, &QPushButton::clicked, this, &TfrmSettings::Button2Click);
   connect(Timer1, &QTimer::timeout, this, &TfrmSettings::Timer1Timer);
   connect(DriveComboBox1, &QComboBox::activated, this,
-          [this](int index) { SetWorkingDirectory(DriveComboBox1->itemText(index)); });
+          [this](int index) { EnterWorkingDirectory(DriveComboBox1->itemText(index)); });
   connect(DirectoryListBox1, &QTreeView::clicked, this,
-          [this](const QModelIndex& index) { SetWorkingDirectory(dirModel_->filePath(index)); });
+          [this](const QModelIndex& index) { EnterWorkingDirectory(dirModel_->filePath(index)); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -622,27 +625,18 @@ bool TfrmSettings::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------------------------
 // Start-up.
 
-void TfrmSettings::FillDeviceLists() {
-  waveEntries_.clear();
-  mixerEntries_.clear();
+void TfrmSettings::FillDeviceLists(const std::vector<std::string>& waveOut,
+                                   const std::vector<std::string>& mixer) {
+  waveEntries_ = waveOut;
+  mixerEntries_ = mixer;
   WaveOutDevice->clear();
   MixerDevice->clear();
-  if (session_.DeviceSet.waveOut.GetNumDevs() <= 0) return;
-  waveEntries_ = WaveOutListEntries(session_.DeviceSet.waveOut);
-  mixerEntries_ = session_.MixerDeviceEntries();
   for (const std::string& e : waveEntries_) WaveOutDevice->addItem(TrText(e));
   for (const std::string& e : mixerEntries_) MixerDevice->addItem(Q(e));
 }
 
 void TfrmSettings::FormCreate() {
-  FillDeviceLists();
-  bool mixerGone = false;
-  // A failed load still shows what it left in the record.
-  const std::optional<Failure> failure =
-      FailureOf([&] { mixerGone = session_.LoadSettingsAtStart(*followUp_); });
-  SyncControls();
-  if (failure) session_.Report({failure->Text, MessageIcon::Error});
-  if (mixerGone) ShowSettings(PageSoundCard);
+  if (session_.LoadSettingsAtStart(*followUp_)) ShowSettings(PageSoundCard);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -732,13 +726,7 @@ void TfrmSettings::OKClick() {
 }
 
 void TfrmSettings::CancelClick() {
-  const std::optional<Failure> failure = FailureOf([&] { session_.ReadRegistry(*followUp_); });
-  SyncControls();
-  if (failure) {
-    session_.Report({failure->Text, MessageIcon::Error});
-    return;
-  }
-  close();
+  if (session_.ReloadSettings(*followUp_)) close();
 }
 
 void TfrmSettings::SettingsHelpClick() { session_.HostRef.OpenHelp(HelpTopicOf(helpContext_)); }
@@ -770,15 +758,10 @@ void TfrmSettings::btnChooseCalClick() {
 
 void TfrmSettings::StartTool(SettingsTool tool) {
   DesktopServices& desktop = main_.Desktop();
-  const std::optional<DesktopTool> found = FindDesktopTool(
-      tool, [&desktop](const std::string& program) { return desktop.ToolInstalled(program); });
-  if (!found) {
-    session_.HostRef.MessageBox(MissingToolText(tool), "", MessageIcon::Information, ButtonOk);
-    return;
-  }
-  if (!desktop.StartTool(*found))
-    session_.HostRef.MessageBox("\"" + found->Program + "\" konnte nicht gestartet werden.", "",
-                                MessageIcon::Error, ButtonOk);
+  if (const std::optional<Failure> failure = StartDesktopTool(
+          tool, [&desktop](const std::string& program) { return desktop.ToolInstalled(program); },
+          [&desktop](const DesktopTool& found) { return desktop.StartTool(found); }))
+    session_.Report(*failure);
 }
 
 void TfrmSettings::Button2Click() { StartTool(SettingsTool::Sound); }
@@ -807,15 +790,8 @@ void TfrmSettings::ShowWorkingDirectory(const QString& path) {
   }
 }
 
-void TfrmSettings::SetWorkingDirectory(const QString& path) {
-  if (!QDir::setCurrent(path)) {
-    session_.HostRef.MessageBox("Das Verzeichnis \"" + path.toStdString() + "\" kann nicht geöffnet werden.",
-                                "", MessageIcon::Error, ButtonOk);
-    ShowWorkingDirectory(QDir::currentPath());
-    return;
-  }
-  main_.SetWorkingDirectory(QDir::currentPath());
-  ShowWorkingDirectory(QDir::currentPath());
+void TfrmSettings::EnterWorkingDirectory(const QString& path) {
+  ShowWorkingDirectory(Q(session_.EnterWorkingDirectory(path.toStdString())));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -50,12 +50,10 @@ class TfrmSettings : public QDialog, private SettingsDialogView {
   explicit TfrmSettings(TfrmMain& main);
   ~TfrmSettings() override;
 
-  // Start-up: the device lists, the load (which may run the first-start sequence and show this
-  // window on the Hardware page), the mixer device check. An error of the load ends it there and
-  // is shown as the general error report.
+  // Start-up's settings (Session::LoadSettingsAtStart) with this window as their follow-up: the
+  // device lists, the controls, the first-start sequence; the Hardware page when the stored
+  // mixer device is gone.
   void FormCreate();
-  // What a load sets off in this window and the main window.
-  SettingsFollowUp& LoadFollowUp();
 
   // Shows the window with the main window disabled: on `page` when given (selected by the
   // command, which starts no light timer), else on the page it last showed.
@@ -138,7 +136,7 @@ class TfrmSettings : public QDialog, private SettingsDialogView {
   void BuildCalibration();
   void SetGermanTexts();
   void Connect();
-  void FillDeviceLists();
+  void FillDeviceLists(const std::vector<std::string>& waveOut, const std::vector<std::string>& mixer);
 
   // The controls from the record, without any follow-up.
   void SyncControls();
@@ -151,7 +149,7 @@ class TfrmSettings : public QDialog, private SettingsDialogView {
   void UpdateDeviceChoices();
   void ShowColourSample(Colour colour);
   void ShowWorkingDirectory(const QString& path);
-  void SetWorkingDirectory(const QString& path);
+  void EnterWorkingDirectory(const QString& path);
   void StartTool(SettingsTool tool);
   void StopLightTimer();
 

@@ -1,13 +1,12 @@
 #include "app/splash.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QRegion>
-#include <QScreen>
 
 #include "app/pictures.h"
 #include "app/translation.h"
+#include "app/widget_helpers.h"
 
 namespace sonavel {
 
@@ -49,10 +48,7 @@ TSplash::TSplash(QWidget* parent)
   label_->setPalette(pal);
   label_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->geometry();
-    move(area.center() - rect().center());
-  }
+  CentreOnScreen(*this, ScreenArea::Whole);
 }
 
 void TSplash::paintEvent(QPaintEvent*) {

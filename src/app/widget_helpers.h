@@ -11,10 +11,15 @@
 
 namespace sonavel {
 
-// Places a window in the middle of the screen's free area.
-inline void CentreOnScreen(QWidget& window) {
+// The part of the screen a window is centred on: the free area (without the desktop's panels),
+// or the whole screen (the splash, which stands in front of everything).
+enum class ScreenArea { Free, Whole };
+
+// Places a window in the middle of the screen's free area (or of the whole screen).
+inline void CentreOnScreen(QWidget& window, ScreenArea area = ScreenArea::Free) {
   if (const QScreen* screen = QGuiApplication::primaryScreen())
-    window.move(screen->availableGeometry().center() - window.rect().center());
+    window.move((area == ScreenArea::Free ? screen->availableGeometry() : screen->geometry()).center() -
+                window.rect().center());
 }
 
 // Places a window over the middle of another.

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace sonavel {
@@ -82,5 +83,10 @@ class WaveOut {
 
 // A text for a status code, used when a driver gave none of its own.
 std::string WaveResultText(int32_t code);
+
+// What every driver refuses before it takes a buffer, in this order: no device open
+// (WaveInvalidHandle), a buffer still playing (WaveStillPlaying; asked only of an open device).
+// Clears `lastError`, then sets it to a refusal's text. WaveOk when the buffer may be taken.
+int32_t SubmitRefusal(bool open, const std::function<bool()>& stillPlaying, std::string& lastError);
 
 }  // namespace sonavel

@@ -89,14 +89,12 @@ std::string CalibrationFileBytes(const CalibrationHeader& h, const CalibrationTa
 
 void WriteCal(AtomicFileWriter& out, const CalibrationHeader& header,
               const CalibrationTable& CalibrationData) {
-  out.Write(CalibrationFileBytes(header, CalibrationData));
-  out.Commit();
+  WriteWholeFile(out, CalibrationFileBytes(header, CalibrationData));
 }
 
 void WriteCal(const std::string& FileName, const CalibrationHeader& header,
               const CalibrationTable& CalibrationData) {
-  AtomicFileWriter out(FileName);
-  WriteCal(out, header, CalibrationData);
+  WriteWholeFile(FileName, CalibrationFileBytes(header, CalibrationData));
 }
 
 std::optional<std::string> StartupCalibrationFile(const std::string& CommandLine,
@@ -106,15 +104,10 @@ std::optional<std::string> StartupCalibrationFile(const std::string& CommandLine
   return std::nullopt;
 }
 
-std::optional<std::string> LoadStartupCalibration(AppState& state, CalibrationHeader& header) {
+std::optional<Failure> LoadStartupCalibration(AppState& state, CalibrationHeader& header) {
   const auto file = StartupCalibrationFile(state.CommandLine, state.Settings);
   if (!file) return std::nullopt;
-  try {
-    ReadCal(*file, state, header);
-  } catch (const SonavelError& e) {
-    return std::string(e.what());
-  }
-  return std::nullopt;
+  return FailureOf([&] { ReadCal(*file, state, header); });
 }
 
 }  // namespace sonavel

@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "model/calibration_data.h"
+#include "core/error.h"
 #include "files/atomic_file.h"
+#include "model/calibration_data.h"
 #include "model/state.h"
 
 namespace sonavel {
@@ -60,8 +61,8 @@ void WriteCal(const std::string& FileName, const CalibrationHeader& header,
 // chkLoadCal is set, else none.
 std::optional<std::string> StartupCalibrationFile(const std::string& CommandLine,
                                                   const SettingsRecord& Settings);
-// Loads it. Returns the text of a failed load, which the caller shows; start-up goes on without
-// a calibration.
-std::optional<std::string> LoadStartupCalibration(AppState& state, CalibrationHeader& header);
+// Loads it. Returns the failure of the load, which the caller shows; start-up goes on without a
+// calibration.
+std::optional<Failure> LoadStartupCalibration(AppState& state, CalibrationHeader& header);
 
 }  // namespace sonavel

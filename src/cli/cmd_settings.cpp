@@ -33,7 +33,8 @@ int RunSettings(const std::vector<std::string>& args, Io& io) {
   KeyFileStore store(KeyFileLocationsFromEnvironment());
   AppState state = FreshState();
   PlainSettingsFollowUp followUp;
-  if (!LoadRegistryValues(store, state.Settings, followUp).Succeeded) io.err << RegistryReadErrorText << "\n";
+  if (const auto failed = LoadRegistryValues(store, state.Settings, followUp).Failed)
+    io.err << failed->Text << "\n";
 
   const SettingsRecord& s = state.Settings;
   const bool json = opts.Flag("json");

@@ -152,8 +152,8 @@ int RunSimulate(const std::vector<std::string>& args, Io& io) {
     store.emplace(KeyFileStore::Locations{*keyFile, ""});
     setup.keyStore = &*store;
     PlainSettingsFollowUp followUp;
-    if (!LoadRegistryValues(*store, setup.settings, followUp).Succeeded)
-      loadMessages.push_back(RegistryReadErrorText);
+    if (const auto failed = LoadRegistryValues(*store, setup.settings, followUp).Failed)
+      loadMessages.push_back(failed->Text);
   }
   setup.settings.WaveOutDevice = -1;
   setup.settings.MixerDevice = 0;

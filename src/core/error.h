@@ -1,20 +1,29 @@
-// The one way the core reports what went wrong: a `Failure` (the text the user sees and the icon
-// of its box), thrown as `SonavelError` or returned where a caller goes on. Readers and commands
-// throw; the session's `Attempt` (or a host's `ShowFailure`) shows it; windows do not catch.
+// The one way the core reports what went wrong: a `Failure` (the text the user sees, the icon and
+// the caption of its box), thrown as `SonavelError` or returned where a caller goes on (start-up's
+// loaders, the mixer layer, which never raises). Readers and commands throw; `Attempt` runs one
+// and shows what it threw, `ShowFailure` shows a returned one; the session's `Attempt` and
+// `Report` are these on its host. Windows do not catch.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "core/host.h"
 
 namespace sonavel {
 
 struct Failure {
+  Failure() = default;
+  Failure(std::string text, MessageIcon icon = MessageIcon::None, std::string caption = {})
+      : Text(std::move(text)), Icon(icon), Caption(std::move(caption)) {}
+
   std::string Text;
   MessageIcon Icon = MessageIcon::None;
+  // The box's own caption; empty for the program's.
+  std::string Caption;
 
   friend bool operator==(const Failure&, const Failure&) = default;
 };
@@ -39,9 +48,18 @@ inline std::optional<Failure> FailureOf(const std::function<void()>& work) {
   return std::nullopt;
 }
 
-// Shows a failure as the system's message box: its text, its icon, an OK button.
-inline void ShowFailure(Host& host, const Failure& failure) {
-  host.MessageBox(failure.Text, "", failure.Icon, ButtonOk);
+// Shows a failure as the system's message box: its text, its caption, its icon (a failure
+// without one takes `icon`), an OK button.
+inline void ShowFailure(Host& host, const Failure& failure, MessageIcon icon = MessageIcon::None) {
+  host.MessageBox(failure.Text, failure.Caption, failure.Icon == MessageIcon::None ? icon : failure.Icon,
+                  ButtonOk);
+}
+
+// Runs `work` and shows the SonavelError it throws as ShowFailure does. False when it failed.
+inline bool Attempt(Host& host, const std::function<void()>& work, MessageIcon icon = MessageIcon::None) {
+  const std::optional<Failure> failure = FailureOf(work);
+  if (failure) ShowFailure(host, *failure, icon);
+  return !failure;
 }
 
 }  // namespace sonavel

@@ -109,10 +109,14 @@ void AtomicFileWriter::Commit() {
   if (!synced && syncErr != EINVAL && syncErr != EROFS) Fail(SystemReason(syncErr));
 }
 
+void WriteWholeFile(AtomicFileWriter& out, std::string_view bytes) {
+  out.Write(bytes);
+  out.Commit();
+}
+
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
   AtomicFileWriter writer(path);
-  writer.Write(bytes);
-  writer.Commit();
+  WriteWholeFile(writer, bytes);
 }
 
 std::string ReadWholeFile(const std::string& path, size_t maxBytes) {

@@ -51,8 +51,10 @@ class AtomicFileWriter {
   SyncStep sync_;
 };
 
-// Writes `bytes` as the whole content of `path`, atomically.
+// Writes `bytes` as the whole content of `path`, atomically; the same through a writer the
+// caller made (tests make it fail half-way), which it commits.
 void WriteWholeFile(const std::string& path, std::string_view bytes);
+void WriteWholeFile(AtomicFileWriter& out, std::string_view bytes);
 
 // Reads a whole file; throws SonavelError naming the file and the system's reason. Files larger
 // than `maxBytes` are refused, so a wrong file name never makes the program read gigabytes.

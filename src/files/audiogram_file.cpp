@@ -123,14 +123,12 @@ std::string AudiogramFileBytes(const PatientFile& a, const PersonalData& p, cons
 
 void WriteFile(AtomicFileWriter& out, const PatientFile& audiogram, const PersonalData& personal,
                const RegionalFormat& regional) {
-  out.Write(AudiogramFileBytes(audiogram, personal, regional));
-  out.Commit();
+  WriteWholeFile(out, AudiogramFileBytes(audiogram, personal, regional));
 }
 
 void WriteFile(const std::string& FileName, const PatientFile& audiogram, const PersonalData& personal,
                const RegionalFormat& regional) {
-  AtomicFileWriter out(FileName);
-  WriteFile(out, audiogram, personal, regional);
+  WriteWholeFile(FileName, AudiogramFileBytes(audiogram, personal, regional));
 }
 
 void NewAudiogram(AppState& state) {
@@ -144,16 +142,11 @@ void NewAudiogram(AppState& state) {
   state.CurrentAudiogram.ClearAll();
 }
 
-std::optional<std::string> OpenCommandLineAudiogram(AppState& state, const RegionalFormat& regional,
-                                                    int32_t currentYear) {
-  std::optional<std::string> failure;
-  if (const auto file = AudiogramFileFromCommandLine(state.CommandLine)) {
-    try {
-      ReadFile(*file, state, regional, currentYear);
-    } catch (const SonavelError& e) {
-      failure = e.what();
-    }
-  }
+std::optional<Failure> OpenCommandLineAudiogram(AppState& state, const RegionalFormat& regional,
+                                                int32_t currentYear) {
+  std::optional<Failure> failure;
+  if (const auto file = AudiogramFileFromCommandLine(state.CommandLine))
+    failure = FailureOf([&] { ReadFile(*file, state, regional, currentYear); });
   if (!state.ResultsPresent) NewAudiogram(state);
   return failure;
 }

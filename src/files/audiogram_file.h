@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/error.h"
 #include "core/regional.h"
 #include "files/atomic_file.h"
 #include "model/audiogram.h"
@@ -71,9 +72,9 @@ void WriteFile(const std::string& FileName, const PatientFile& audiogram, const 
 void NewAudiogram(AppState& state);
 
 // Start-up: opens the audiogram file that the command line names, if any, and performs New when
-// no results were read. Returns the text of a failed read, which the caller shows; start-up goes
+// no results were read. Returns the failure of the read, which the caller shows; start-up goes
 // on either way.
-std::optional<std::string> OpenCommandLineAudiogram(AppState& state, const RegionalFormat& regional,
-                                                    int32_t currentYear);
+std::optional<Failure> OpenCommandLineAudiogram(AppState& state, const RegionalFormat& regional,
+                                                int32_t currentYear);
 
 }  // namespace sonavel

@@ -42,14 +42,12 @@ std::string AsciiFileBytes(const PatientFile& a, const PersonalData& p, const Re
 
 void WriteAsciiFile(AtomicFileWriter& out, const PatientFile& audiogram, const PersonalData& personal,
                     const RegionalFormat& regional) {
-  out.Write(AsciiFileBytes(audiogram, personal, regional));
-  out.Commit();
+  WriteWholeFile(out, AsciiFileBytes(audiogram, personal, regional));
 }
 
 void WriteAsciiFile(const std::string& FileName, const PatientFile& audiogram, const PersonalData& personal,
                     const RegionalFormat& regional) {
-  AtomicFileWriter out(FileName);
-  WriteAsciiFile(out, audiogram, personal, regional);
+  WriteWholeFile(FileName, AsciiFileBytes(audiogram, personal, regional));
 }
 
 AsciiFileContent ReadAsciiFile(std::string_view bytes, const RegionalFormat& regional, int32_t currentYear) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/error.h"
 #include "core/regional.h"
 #include "core/rounding.h"
 #include "model/parameters.h"
@@ -11,9 +12,10 @@ namespace sonavel {
 
 namespace {
 
-std::string Refusal(const std::string& field, const std::string& text, const std::string& reason) {
-  return "Ungültiger Testparameter \"" + field + "\": \"" + text + "\" " + reason +
-         ". Bitte korrigieren Sie die Einstellungen; der Test wurde nicht gestartet.";
+[[noreturn]] void Refuse(const std::string& field, const std::string& text, const std::string& reason) {
+  throw SonavelError("Ungültiger Testparameter \"" + field + "\": \"" + text + "\" " + reason +
+                         ". Bitte korrigieren Sie die Einstellungen; der Test wurde nicht gestartet.",
+                     MessageIcon::Error);
 }
 
 // A parameter as the run reads it; Whole is set for the whole-number ones.
@@ -53,18 +55,17 @@ bool WithinRunLimits(const RunLimits& limits, double value) {
 
 }  // namespace
 
-TestInputsResult ReadTestInputs(const SettingsRecord& s, char decimalSeparator) {
+TestInputs ReadTestInputs(const SettingsRecord& s, char decimalSeparator) {
   std::array<Reading, TestParameterCount> read{};
   for (const TestParameterRow& row : TestParameters) {
     const std::string& text = TestParameterText(s, row.Field);
     const std::optional<Reading> value = ReadParameter(row.Run, text, decimalSeparator);
     if (!value)
-      return {std::nullopt,
-              Refusal(row.Name, text, row.Run.Kind == NumberKind::Whole ? "ist keine ganze Zahl" : "ist keine Zahl")};
+      Refuse(row.Name, text, row.Run.Kind == NumberKind::Whole ? "ist keine ganze Zahl" : "ist keine Zahl");
     if (!WithinRunLimits(row.Run, value->Number))
-      return {std::nullopt, Refusal(row.Name, text,
-                                    "liegt nicht zwischen " + std::to_string(row.Run.LowerValue) + " und " +
-                                        std::to_string(row.Run.UpperValue) + row.Run.Unit)};
+      Refuse(row.Name, text,
+             "liegt nicht zwischen " + std::to_string(row.Run.LowerValue) + " und " +
+                 std::to_string(row.Run.UpperValue) + row.Run.Unit);
     read[static_cast<size_t>(row.Field)] = *value;
   }
   const auto of = [&read](TestParameter p) { return read[static_cast<size_t>(p)]; };
@@ -79,7 +80,7 @@ TestInputsResult ReadTestInputs(const SettingsRecord& s, char decimalSeparator) 
   in.Period = in.BeepTime + in.PauseTime;
   // The trace's pixel step divides by the rounded test time, which the limits keep at 1 or more.
   in.TracePixelStep = static_cast<int32_t>(RoundHalfEven(300.0 * in.Period) / RoundHalfEven(in.TestTime));
-  return {in, ""};
+  return in;
 }
 
 }  // namespace sonavel

@@ -2,8 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 
 #include "model/settings.h"
 
@@ -21,15 +19,10 @@ struct TestInputs {
   int32_t TracePixelStep = 0;
 };
 
-struct TestInputsResult {
-  std::optional<TestInputs> inputs;
-  std::string error;  // the message for the user when inputs is empty
-};
-
 // Reads the test parameters in the user's number format, in the order of TestParameters. A value
 // that does not convert, or that lies outside the run's limits of its row (no tone, no time, more
-// reversals than a record slot holds, a duration that no buffer could hold), is refused with a
-// message naming the field.
-TestInputsResult ReadTestInputs(const SettingsRecord& settings, char decimalSeparator);
+// reversals than a record slot holds, a duration that no buffer could hold), is refused: a
+// SonavelError (an error box) naming the field.
+TestInputs ReadTestInputs(const SettingsRecord& settings, char decimalSeparator);
 
 }  // namespace sonavel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/error.h"
 #include "core/rounding.h"
 #include "hearingtest/graph.h"
 #include "hearingtest/inputs.h"
@@ -140,14 +141,12 @@ struct TestProcedure::RunLocals {
 
 RunOutcome TestProcedure::RunTest(TestProperties AliasProps, bool AutoRetest) {
   if (state_.Run.Active) return RunOutcome::Refused;
-  const TestInputsResult read = ReadTestInputs(state_.Settings, regional_.DecimalSeparator);
-  if (!read.inputs) {
-    host_.MessageBox(read.error, "", MessageIcon::Error, ButtonOk);
+  TestInputs inputs;
+  if (!Attempt(host_, [&] { inputs = ReadTestInputs(state_.Settings, regional_.DecimalSeparator); }))
     return RunOutcome::Refused;
-  }
   RunningGuard guard(state_.Run.Active);
   if (observer_) observer_->RunStarted(AliasProps, AutoRetest);
-  RunLocals run(AliasProps, AutoRetest, *read.inputs);
+  RunLocals run(AliasProps, AutoRetest, inputs);
   StartRun(run);
   if (!PrepareTrialRun(run) && !run.autoRetest) PromptForTest(run);
   PrepareOutput(run);
@@ -443,11 +442,7 @@ void TestProcedure::NewTest1Click() {
     return;
   }
   // Refuse bad settings before anything of the audiogram is cleared.
-  const TestInputsResult read = ReadTestInputs(state_.Settings, regional_.DecimalSeparator);
-  if (!read.inputs) {
-    host_.MessageBox(read.error, "", MessageIcon::Error, ButtonOk);
-    return;
-  }
+  if (!Attempt(host_, [&] { ReadTestInputs(state_.Settings, regional_.DecimalSeparator); })) return;
   if (!CheckOutputBeforePlaying(watch_, state_.Settings.WaveOutDevice, host_)) return;
   if (suppressibleMessage_ &&
       suppressibleMessage_(InstructionsQuestionText, "Information", MessageIcon::Information,

@@ -105,8 +105,8 @@ void MixerControls::Renew() {
 
 // ---------------------------------------------------------------------------------------------
 
-void ShowMixerFailures(Host& host, const std::vector<MixerFailure>& failures) {
-  for (const MixerFailure& f : failures) host.MessageBox(f.Text, f.Caption, MessageIcon::Error, ButtonOk);
+void ShowMixerFailures(Host& host, const std::vector<Failure>& failures) {
+  for (const Failure& f : failures) ShowFailure(host, f);
 }
 
 Mixer::Mixer(MixerDriver& driver) : Controls(Session), driver_(driver) { Session.Driver = &driver; }
@@ -117,15 +117,15 @@ Mixer::~Mixer() {
 
 void Mixer::CountMixerDevices() { MixerDeviceCount = driver_.GetNumDevs(); }
 
-std::vector<MixerFailure> Mixer::OpenMixerDevice(uint32_t n) {
-  std::vector<MixerFailure> failures;
+std::vector<Failure> Mixer::OpenMixerDevice(uint32_t n) {
+  std::vector<Failure> failures;
   MixerListing.clear();
   if (n < MixerDeviceCount) {
     Caps = {};
     MixerCaps caps;
     if (driver_.GetDevCaps(n, caps) != MMSYSERR_NOERROR) {
-      failures.push_back(
-          {"Mixereigenschaften konnten nicht ermittelt werden ", "Soundkarten Treiber Problem"});
+      failures.push_back({"Mixereigenschaften konnten nicht ermittelt werden ", MessageIcon::Error,
+                          "Soundkarten Treiber Problem"});
     } else {
       Caps.Name = caps.Name;
       Caps.Version = DriverVersionText(caps.DriverVersion);
@@ -147,7 +147,7 @@ std::vector<MixerFailure> Mixer::OpenMixerDevice(uint32_t n) {
   }
 
   if (n >= MixerDeviceCount) {
-    failures.push_back({"Invalid Device Number !", "Sound card driver problem"});
+    failures.push_back({"Invalid Device Number !", MessageIcon::Error, "Sound card driver problem"});
     return failures;
   }
 
@@ -156,7 +156,7 @@ std::vector<MixerFailure> Mixer::OpenMixerDevice(uint32_t n) {
   Session.MixerResult = driver_.Open(n, handle);
   Session.MixerHandle = handle;
   if (Session.MixerResult != MMSYSERR_NOERROR) {
-    failures.push_back({"Mixer Opening Procedure failed ", "Sound card driver problem"});
+    failures.push_back({"Mixer Opening Procedure failed ", MessageIcon::Error, "Sound card driver problem"});
     return failures;
   }
   DeviceOpen = true;

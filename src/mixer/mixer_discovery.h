@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/host.h"
+#include "core/error.h"
 #include "mixer/mix_control.h"
 #include "mixer/mixer_device.h"
 
@@ -73,14 +73,8 @@ struct MixerControls {
   std::vector<Row> rows_;
 };
 
-// A failure of OpenMixerDevice as the program's message box tells it.
-struct MixerFailure {
-  std::string Text;
-  std::string Caption;
-};
-
-// Shows each failure as the system's error box (OK only).
-void ShowMixerFailures(Host& host, const std::vector<MixerFailure>& failures);
+// Shows each failure of OpenMixerDevice as the system's error box (OK only), in turn.
+void ShowMixerFailures(Host& host, const std::vector<Failure>& failures);
 
 // The mixer access of the program: the open device, its capabilities, its controls and listing.
 // Like the rest of the mixer layer it never raises and shows nothing: it returns what failed.
@@ -96,7 +90,7 @@ class Mixer {
   // registry and the listing. Returns the failures in the order the user is to see them; a
   // number not below MixerDeviceCount (including -1 of an empty selection, which arrives as
   // 0xFFFFFFFF) opens nothing.
-  std::vector<MixerFailure> OpenMixerDevice(uint32_t n);
+  std::vector<Failure> OpenMixerDevice(uint32_t n);
 
   uint32_t MixerDeviceCount = 0;
   TMixerCapsExtended Caps;

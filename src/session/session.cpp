@@ -13,6 +13,18 @@
 
 namespace sonavel {
 
+namespace {
+
+// The process's working directory; empty when the system cannot tell it (a folder removed
+// meanwhile).
+std::string ProcessWorkingDirectory() {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::current_path(error);
+  return error ? std::string() : path.string();
+}
+
+}  // namespace
+
 Session::Session(const SessionWiring& w)
     : DeviceSet(w.devices),
       HostRef(w.host),
@@ -20,6 +32,7 @@ Session::Session(const SessionWiring& w)
       Regional(w.regional),
       MixerAccess(w.devices.mixer),
       Output(w.devices.waveOut),
+      WorkingDirectory(ProcessWorkingDirectory()),
       sound_(State, DeviceSet, MixerAccess.Controls, Output, w.testWindow),
       procedure_(State, w.host, sound_, w.testWindow, w.mainWindow, Regional) {
   procedure_.SetOutputWatch(w.devices.outputWatch);
@@ -47,35 +60,55 @@ std::vector<std::string> Session::MixerDeviceEntries() {
   return entries;
 }
 
+DeviceListEntries Session::SettingsDeviceLists() {
+  if (DeviceSet.waveOut.GetNumDevs() <= 0) return {};
+  DeviceListEntries lists;
+  lists.WaveOut = WaveOutListEntries(DeviceSet.waveOut);
+  lists.Mixer = MixerDeviceEntries();
+  return lists;
+}
+
+bool Session::CheckSoundCardAtStart() {
+  WaveDevicePresent = DeviceSet.waveOut.GetNumDevs() > 0;
+  if (!WaveDevicePresent) HostRef.ShowMessage(NoSoundCardText);
+  return WaveDevicePresent;
+}
+
 bool Session::LoadSettingsAtStart(SettingsFollowUp& followUp) {
-  const RegistryLoadResult loaded = ReadRegistry(followUp);
-  MixerAccess.CountMixerDevices();
-  if (MixerDeviceGone(loaded.MixerDeviceNumber, MixerAccess.MixerDeviceCount)) {
-    HostRef.ShowMessage(MixerDeviceGoneText);
-    return true;
-  }
-  OpenMixerDevice(static_cast<uint32_t>(loaded.MixerDeviceNumber));
-  return false;
+  const DeviceListEntries lists = SettingsDeviceLists();
+  followUp.DeviceListsFilled(lists.WaveOut, lists.Mixer);
+  bool mixerGone = false;
+  const std::optional<Failure> failure = FailureOf([&] {
+    const RegistryLoadResult loaded = ReadRegistry(Keys, State.Settings, followUp, HostRef);
+    MixerAccess.CountMixerDevices();
+    mixerGone = MixerDeviceGone(loaded.MixerDeviceNumber, MixerAccess.MixerDeviceCount);
+    if (mixerGone)
+      HostRef.ShowMessage(MixerDeviceGoneText);
+    else
+      OpenMixerDevice(static_cast<uint32_t>(loaded.MixerDeviceNumber));
+  });
+  return EndSettingsLoad(followUp, failure) && mixerGone;
 }
 
-RegistryLoadResult Session::ReadRegistry(SettingsFollowUp& followUp) {
-  return sonavel::ReadRegistry(Keys, State.Settings, followUp, HostRef);
+bool Session::ReloadSettings(SettingsFollowUp& followUp) {
+  return EndSettingsLoad(followUp, FailureOf([&] { ReadRegistry(Keys, State.Settings, followUp, HostRef); }));
 }
 
-RegistryLoadResult Session::LoadRegistryValues(SettingsFollowUp& followUp) {
-  RegistryLoadResult result = sonavel::LoadRegistryValues(Keys, State.Settings, followUp);
-  if (!result.Succeeded) HostRef.ShowMessage(RegistryReadErrorText);
-  return result;
+bool Session::EndSettingsLoad(SettingsFollowUp& followUp, const std::optional<Failure>& failure) {
+  // A failed load still shows what it left in the record.
+  followUp.LoadEnded();
+  if (failure) Report(*failure, MessageIcon::Error);
+  return !failure;
 }
 
 void Session::OpenCommandLine(const std::vector<std::string>& arguments) {
   State.CommandLine = JoinCommandLine(arguments);
   if (const auto failure = OpenCommandLineAudiogram(State, Regional, HostRef.Now().Day.Year))
-    HostRef.ShowMessage(*failure);
+    Report(*failure);
 }
 
 void Session::LoadStartupCalibration() {
-  if (const auto failure = sonavel::LoadStartupCalibration(State, CalHeader)) HostRef.ShowMessage(*failure);
+  if (const auto failure = sonavel::LoadStartupCalibration(State, CalHeader)) Report(*failure);
 }
 
 bool Session::OpenAudiogram(const std::string& fileName) {
@@ -87,29 +120,19 @@ bool Session::OpenAudiogram(const std::string& fileName) {
 }
 
 bool Session::SaveAudiogram(const std::string& fileName, int32_t fileType) {
-  try {
-    if (SaveAsText(fileName, fileType))
-      WriteAsciiFile(fileName, State.CurrentAudiogram, State.Personal, Regional);
-    else
-      WriteFile(fileName, State.CurrentAudiogram, State.Personal, Regional);
-  } catch (const std::exception& e) {
-    // One message for every failure of the command, whatever it was, and below it the reason;
-    // the previous file stays whole because the writers replace it only once the new one is
-    // complete.
-    lastFailure_ = Failure{std::string(SaveErrorText) + "\n" + e.what(), MessageIcon::None};
-    Report(*lastFailure_);
-    return false;
-  }
-  return true;
-}
-
-bool Session::Attempt(const std::function<void()>& work, MessageIcon icon) {
-  std::optional<Failure> failure = FailureOf(work);
-  if (!failure) return true;
-  if (failure->Icon == MessageIcon::None) failure->Icon = icon;
-  lastFailure_ = failure;
-  Report(*failure);
-  return false;
+  return Attempt([&] {
+    try {
+      if (SaveAsText(fileName, fileType))
+        WriteAsciiFile(fileName, State.CurrentAudiogram, State.Personal, Regional);
+      else
+        WriteFile(fileName, State.CurrentAudiogram, State.Personal, Regional);
+    } catch (const std::exception& e) {
+      // One message for every failure of the command, whatever it was, and below it the reason;
+      // the previous file stays whole because the writers replace it only once the new one is
+      // complete.
+      throw SonavelError(std::string(SaveErrorText) + "\n" + e.what());
+    }
+  });
 }
 
 bool Session::LoadCalibration(const std::string& fileName) {
@@ -165,6 +188,17 @@ bool Session::AcceptNewCalibration(const std::string& person, const std::string&
 void Session::RememberFolderOf(const std::string& file) {
   const std::filesystem::path folder = std::filesystem::path(file).parent_path();
   if (!folder.empty()) WorkingDirectory = folder.string();
+}
+
+std::string Session::EnterWorkingDirectory(const std::string& path) {
+  std::error_code error;
+  std::filesystem::current_path(path, error);
+  if (error) {
+    Report({FolderNotOpenedText(path), MessageIcon::Error});
+    return ProcessWorkingDirectory();
+  }
+  WorkingDirectory = ProcessWorkingDirectory();
+  return WorkingDirectory;
 }
 
 void Session::NewTest() { procedure_.NewTest1Click(); }

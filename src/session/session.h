@@ -26,6 +26,14 @@
 
 namespace sonavel {
 
+constexpr const char* NoSoundCardText = "Keine Audiokarte gefunden! Test und Kalibrierung nicht verfügbar";
+
+// The entries of the settings window's two device lists.
+struct DeviceListEntries {
+  std::vector<std::string> WaveOut;
+  std::vector<std::string> Mixer;
+};
+
 // What a session is built from. Everything named here must outlive the session.
 struct SessionWiring {
   Devices devices;
@@ -54,10 +62,14 @@ class Session {
   // The descriptive header of the calibration in use (the calibration information dialog).
   CalibrationHeader CalHeader;
 
-  // Where the file dialogs start: the folder the Dateien page chose, then the folder of the
-  // last audiogram opened or saved.
+  // Where the file dialogs start: the process's working directory at the start, the folder the
+  // Dateien page chose, then the folder of the last audiogram opened or saved.
   std::string WorkingDirectory;
   void RememberFolderOf(const std::string& file);
+  // The Dateien page's choice: the process's working directory becomes `path`, and so does
+  // WorkingDirectory. A folder that cannot be entered is said (an error box) and changes nothing.
+  // Returns the process's working directory afterwards, which the page shows.
+  std::string EnterWorkingDirectory(const std::string& path);
 
   // The hand-over of a calibration by ear to the calibration information dialog.
   CalibrationTable WorkingCalibration{};
@@ -77,16 +89,25 @@ class Session {
   // The settings dialog's mixer list: every mixer device opened once in turn (failures shown),
   // each entry its name and driver version. The device open afterwards is the last one.
   std::vector<std::string> MixerDeviceEntries();
+  // Both lists of the settings dialog: none without a wave output device, else the wave output
+  // devices and MixerDeviceEntries.
+  DeviceListEntries SettingsDeviceLists();
 
-  // The settings from the key: the load (a failure shown through the host, the defaults taken),
-  // then, for ReadRegistry, the first-start check. A FirstRun value that is missing or not a
-  // number throws SonavelError naming it.
-  RegistryLoadResult ReadRegistry(SettingsFollowUp& followUp);
-  RegistryLoadResult LoadRegistryValues(SettingsFollowUp& followUp);
-  // Start-up's settings: ReadRegistry, then the mixer device they choose. A stored number that
-  // is no device (any more) is said and opens nothing: the settings window then shows its
-  // Hardware page, so that the user picks one. True when that is the case.
+  // Start-up's first step: without a wave output device the user is told (NoSoundCardText) and
+  // test and calibration stay unavailable. Returns WaveDevicePresent.
+  bool CheckSoundCardAtStart();
+  bool WaveDevicePresent = true;
+
+  // Start-up's settings, in the system's order: the device lists handed to the follow-up, the
+  // load from the key (a failed one said, the defaults taken) with the first-start check, then
+  // the mixer device they choose. A stored number that is no device (any more) is said and
+  // opens nothing. A FirstRun that is missing or no number ends the load: once the follow-up has
+  // ended it, the failure is shown as an error. True when the settings window is to show its
+  // Hardware page, so that the user picks a device.
   bool LoadSettingsAtStart(SettingsFollowUp& followUp);
+  // Abbrechen of the settings window: the load and the first-start check again, ended and a
+  // failure shown as at start-up. False when it failed.
+  bool ReloadSettings(SettingsFollowUp& followUp);
 
   // Start-up: the command line joined from the arguments, the audiogram it names opened (else
   // New), the calibration it names or the default one loaded. Failures are shown through the
@@ -120,13 +141,18 @@ class Session {
 
   // The one way a command's failure reaches the user: `work` runs, and a SonavelError it throws
   // is shown through the host (the error's icon, else `icon`). False when it failed.
-  bool Attempt(const std::function<void()>& work, MessageIcon icon = MessageIcon::None);
-  void Report(const Failure& failure) { ShowFailure(HostRef, failure); }
-  // The reason of the last failed command (the save shows the system's one text for all of them).
-  const std::optional<Failure>& LastFailure() const { return lastFailure_; }
+  bool Attempt(const std::function<void()>& work, MessageIcon icon = MessageIcon::None) {
+    return sonavel::Attempt(HostRef, work, icon);
+  }
+  // A failure returned rather than thrown, shown the same way.
+  void Report(const Failure& failure, MessageIcon icon = MessageIcon::None) {
+    ShowFailure(HostRef, failure, icon);
+  }
 
  private:
-  std::optional<Failure> lastFailure_;
+  // The end of a settings load: the follow-up ends it, then its failure is shown as an error.
+  bool EndSettingsLoad(SettingsFollowUp& followUp, const std::optional<Failure>& failure);
+
   DeviceTestSound sound_;
   TestProcedure procedure_;
 };

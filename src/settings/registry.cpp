@@ -205,12 +205,12 @@ RegistryLoadResult LoadRegistryValues(KeyStore& store, SettingsRecord& Settings,
   std::unique_ptr<RegistryKey> key = store.OpenKey(KeyPaths::FirstElseAlternative);
   for (const RegistryField& f : Fields) {
     if (key && LoadField(*key, Settings, f, followUp, result)) continue;
-    result.Succeeded = false;
+    result.Failed = Failure{RegistryReadErrorText};
     result.FailedValue = f.ValueName;
     break;
   }
   key.reset();
-  if (!result.Succeeded) {
+  if (result.Failed) {
     ApplyRegistryDefaults(Settings, followUp);
     result.MixerDeviceNumber = 0;
   }
@@ -228,7 +228,7 @@ void FirstStartCheck(KeyStore& store, SettingsFollowUp& followUp, Host& host) {
 RegistryLoadResult ReadRegistry(KeyStore& store, SettingsRecord& Settings, SettingsFollowUp& followUp,
                                 Host& host) {
   RegistryLoadResult result = LoadRegistryValues(store, Settings, followUp);
-  if (!result.Succeeded) host.ShowMessage(RegistryReadErrorText);
+  if (result.Failed) ShowFailure(host, *result.Failed);
   FirstStartCheck(store, followUp, host);
   return result;
 }

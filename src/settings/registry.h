@@ -12,9 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/error.h"
 #include "core/host.h"
-#include "settings/key_store.h"
 #include "model/settings.h"
+#include "settings/key_store.h"
 
 namespace sonavel {
 
@@ -67,6 +68,17 @@ class SettingsFollowUp {
   // The last step of the first-start sequence: restore the application, select the Hardware
   // page, disable the main window and show the settings window.
   virtual void ShowSettingsOnHardwarePage() {}
+
+  // Start-up, before the load: the entries of the two device lists, which the counts above
+  // then give.
+  virtual void DeviceListsFilled(const std::vector<std::string>& waveOut,
+                                 const std::vector<std::string>& mixer) {
+    (void)waveOut;
+    (void)mixer;
+  }
+  // The load has ended, also one that failed, before its failure is shown: the controls show
+  // what the record holds now.
+  virtual void LoadEnded() {}
 };
 
 // A follow-up without windows (the CLI, tests): it keeps the two area colours as the load sets
@@ -83,15 +95,16 @@ class PlainSettingsFollowUp : public SettingsFollowUp {
 };
 
 struct RegistryLoadResult {
-  bool Succeeded = true;
+  // Set when the load stopped: RegistryReadErrorText, for the caller to show.
+  std::optional<Failure> Failed;
   std::string FailedValue;  // the value at which the load stopped
   // The stored "Mixer Device Number", also when no list entry has it; 0 when the defaults ran.
   int32_t MixerDeviceNumber = 0;
 };
 
 // Steps 1 to 4 of the load: every value in table order into the record, stopping at the first
-// one that fails (then ApplyRegistryDefaults). A failed load is told by the result; the caller
-// shows RegistryReadErrorText.
+// one that fails (then ApplyRegistryDefaults). A failed load is told by the result's failure,
+// which the caller shows.
 RegistryLoadResult LoadRegistryValues(KeyStore& store, SettingsRecord& Settings, SettingsFollowUp& followUp);
 
 // Reads FirstRun and runs the first-start sequence when it is 1. A FirstRun that is missing or

@@ -156,4 +156,18 @@ std::string MissingToolText(SettingsTool tool) {
          "jstest-gtk (Paket \"jstest-gtk\").";
 }
 
+std::optional<Failure> StartDesktopTool(SettingsTool tool,
+                                        const std::function<bool(const std::string&)>& installed,
+                                        const std::function<bool(const DesktopTool&)>& start) {
+  const std::optional<DesktopTool> found = FindDesktopTool(tool, installed);
+  if (!found) return Failure{MissingToolText(tool), MessageIcon::Information};
+  if (!start(*found))
+    return Failure{"\"" + found->Program + "\" konnte nicht gestartet werden.", MessageIcon::Error};
+  return std::nullopt;
+}
+
+std::string FolderNotOpenedText(const std::string& path) {
+  return "Das Verzeichnis \"" + path + "\" kann nicht geöffnet werden.";
+}
+
 }  // namespace sonavel

@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "audio/wave_out.h"
-#include "model/state.h"
+#include "core/error.h"
 #include "hearingtest/joystick.h"
 #include "model/settings.h"
+#include "model/state.h"
 
 namespace sonavel {
 
@@ -163,5 +164,17 @@ std::optional<DesktopTool> FindDesktopTool(SettingsTool tool,
                                            const std::function<bool(const std::string&)>& installed);
 // The message when none is installed: what to install.
 std::string MissingToolText(SettingsTool tool);
+// A settings button: the first installed tool (`installed` gets a program name) started through
+// `start`. Returns what to show when none is installed (MissingToolText, an information box) or
+// it does not start (an error box naming it); nothing when it started.
+std::optional<Failure> StartDesktopTool(SettingsTool tool,
+                                        const std::function<bool(const std::string&)>& installed,
+                                        const std::function<bool(const DesktopTool&)>& start);
+
+// ---------------------------------------------------------------------------------------------
+// The Dateien page.
+
+// The message when the folder chosen cannot become the working directory.
+std::string FolderNotOpenedText(const std::string& path);
 
 }  // namespace sonavel

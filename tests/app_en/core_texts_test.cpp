@@ -29,6 +29,7 @@
 #include "platform/sim/sim_mixer.h"
 #include "platform/sim/sim_wave_out.h"
 #include "results/hearing_grade.h"
+#include "session/session.h"
 #include "settings/registry.h"
 #include "settings/settings_rules.h"
 #include "settings/suppressible_message.h"
@@ -142,11 +143,11 @@ std::vector<Case> CoreTexts() {
       {FailureText([] { ParseMixerFixture("device \"Card\" version x\n"); }),
        "Mixer fixture, line 1: version MAJOR.MINOR expected: \"x\""},
       // The run's refusals name the field in the settings' words.
-      {ReadTestInputs(notANumber, ',').error,
+      {FailureText([&] { ReadTestInputs(notANumber, ','); }),
        "Invalid test parameter \"Tone duration\": \"abc\" is not a number. Please correct the settings; the "
        "test was not started."},
-      {ReadTestInputs(tooLong, ',').error, ""},
-      {ReadTestInputs(tooManyReversals, ',').error, ""},
+      {FailureText([&] { ReadTestInputs(tooLong, ','); }), ""},
+      {FailureText([&] { ReadTestInputs(tooManyReversals, ','); }), ""},
       {TestWindowTitle(0, TrialSlot, 1000), "Audiogram - Practice run, left ear at 1000 Hz "},
       {TestWindowTitle(0, RepeatSlot, 1000), ""},
       {TestWindowTitle(0, 3, 500), ""},
@@ -166,11 +167,18 @@ std::vector<Case> CoreTexts() {
       {NoControlNotice, ""},
       {InactiveControlNotice, ""},
       {NoStepsNotice, ""},
-      // Settings.
+      // Start-up and the settings.
+      {NoSoundCardText, ""},
       {RegistryReadErrorText, ""},
       {SuppressCheckBoxText, ""},
       {MissingToolText(SettingsTool::Sound), ""},
       {MissingToolText(SettingsTool::Joystick), ""},
+      {StartDesktopTool(
+           SettingsTool::Sound, [](const std::string&) { return true; },
+           [](const DesktopTool&) { return false; })
+           ->Text,
+       "\"pavucontrol\" could not be started."},
+      {FolderNotOpenedText("/media/data"), "The folder \"/media/data\" cannot be opened."},
       // Files: the PDF's error comes from the core in German.
       {FailureText([] { WriteReportPdf({}, "/nonexistent-folder/report.pdf"); }),
        "The file \"/nonexistent-folder/report.pdf\" cannot be written."},

@@ -165,10 +165,10 @@ TEST(StartupCalibration, TheCommandLineComesBeforeTheDefaultFile) {
   AppState s;
   s.Settings = load;
   CalibrationHeader h;
-  const std::optional<std::string> failure = LoadStartupCalibration(s, h);
+  const std::optional<Failure> failure = LoadStartupCalibration(s, h);
   EXPECT_FALSE(s.CalibrationLoaded);
   ASSERT_TRUE(failure);
-  EXPECT_NE(failure->find("/home/a/default.cal"), std::string::npos);
+  EXPECT_NE(failure->Text.find("/home/a/default.cal"), std::string::npos);
 
   s.CommandLine = DataPath("cal/text255.cal") + " ";
   EXPECT_EQ(LoadStartupCalibration(s, h), std::nullopt);

@@ -178,7 +178,7 @@ TEST(SettingsCommands, InstallThenShowTheSettings) {
   KeyFileStore store({path, ""});
   SettingsRecord s;
   PlainSettingsFollowUp followUp;
-  EXPECT_TRUE(LoadRegistryValues(store, s, followUp).Succeeded);
+  EXPECT_FALSE(LoadRegistryValues(store, s, followUp).Failed);
   SettingsRecord expected;
   expected.WaveOutDevice = expected.MixerDevice = 0;
   EXPECT_EQ(s, expected);

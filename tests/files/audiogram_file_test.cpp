@@ -319,7 +319,7 @@ TEST(OpenCommandLineAudiogram, OpensANamedAudiogramElseStartsNew) {
     SCOPED_TRACE(c.commandLine);
     AppState s = Previous();
     s.CommandLine = c.commandLine;
-    const std::optional<std::string> failure = OpenCommandLineAudiogram(s, RegionalDeDe(), Year2024);
+    const std::optional<Failure> failure = OpenCommandLineAudiogram(s, RegionalDeDe(), Year2024);
     EXPECT_EQ(s.ResultsPresent, c.results);
     EXPECT_EQ(failure ? 1u : 0u, c.messages);
     EXPECT_EQ(s.Personal.Comment, "");

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+
+#include "core/error.h"
 
 namespace sonavel {
 namespace {
@@ -43,13 +46,15 @@ TEST(ReadTestInputs, TheRunsLimitsAtTheirEdges) {
   for (const Case& c : cases) {
     SettingsRecord s;
     s.*c.field = c.text;
-    const TestInputsResult r = ReadTestInputs(s, ',');
+    const std::optional<Failure> refused = FailureOf([&] { ReadTestInputs(s, ','); });
     if (*c.refusal == '\0') {
-      EXPECT_TRUE(r.inputs.has_value()) << c.text << ": " << r.error;
+      EXPECT_FALSE(refused.has_value()) << c.text << ": " << refused->Text;
     } else {
-      EXPECT_FALSE(r.inputs.has_value()) << c.text;
-      EXPECT_EQ(r.error, "Ungültiger Testparameter " + std::string(c.refusal) +
-                             ". Bitte korrigieren Sie die Einstellungen; der Test wurde nicht gestartet.");
+      ASSERT_TRUE(refused.has_value()) << c.text;
+      EXPECT_EQ(refused->Text,
+                "Ungültiger Testparameter " + std::string(c.refusal) +
+                    ". Bitte korrigieren Sie die Einstellungen; der Test wurde nicht gestartet.");
+      EXPECT_EQ(refused->Icon, MessageIcon::Error);
     }
   }
 }
@@ -57,20 +62,21 @@ TEST(ReadTestInputs, TheRunsLimitsAtTheirEdges) {
 // The record's defaults as the run reads them, and the first field that fails is the one named.
 TEST(ReadTestInputs, TheDefaultsRunAndTheFirstBadFieldIsNamed) {
   SettingsRecord s;
-  const TestInputsResult r = ReadTestInputs(s, ',');
-  ASSERT_TRUE(r.inputs.has_value()) << r.error;
-  EXPECT_EQ(r.inputs->BeepTime, 1);
-  EXPECT_EQ(r.inputs->PauseTime, 1);
-  EXPECT_EQ(r.inputs->LevelStep, 3);
-  EXPECT_EQ(r.inputs->LevelStart, 0);
-  EXPECT_EQ(r.inputs->TestTime, 30);
-  EXPECT_EQ(r.inputs->ReverseTarget, 6);
-  EXPECT_EQ(r.inputs->Period, 2);
-  EXPECT_EQ(r.inputs->TracePixelStep, 20);
+  const TestInputs r = ReadTestInputs(s, ',');
+  EXPECT_EQ(r.BeepTime, 1);
+  EXPECT_EQ(r.PauseTime, 1);
+  EXPECT_EQ(r.LevelStep, 3);
+  EXPECT_EQ(r.LevelStart, 0);
+  EXPECT_EQ(r.TestTime, 30);
+  EXPECT_EQ(r.ReverseTarget, 6);
+  EXPECT_EQ(r.Period, 2);
+  EXPECT_EQ(r.TracePixelStep, 20);
 
   s.ReverseEdit = "x";
   s.PauseTimeEdit = "x";
-  EXPECT_NE(ReadTestInputs(s, ',').error.find("\"Lückendauer\""), std::string::npos);
+  const std::optional<Failure> refused = FailureOf([&] { ReadTestInputs(s, ','); });
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_NE(refused->Text.find("\"Lückendauer\""), std::string::npos);
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "cli/cli_test_support.h"
+#include "files/atomic_file.h"
 #include "files/audiogram_file.h"
+#include "files/file_naming.h"
 #include "hearingtest/response_button.h"
+#include "platform/keyfile/key_file.h"
 #include "platform/sim/sim_endpoint_volume.h"
 #include "platform/sim/sim_host.h"
 #include "platform/sim/sim_joystick.h"
@@ -15,6 +19,7 @@
 #include "platform/sim/sim_views.h"
 #include "platform/sim/sim_wave_out.h"
 #include "platform/sim/simulation.h"
+#include "settings/settings_rules.h"
 #include "test_data.h"
 
 namespace sonavel {
@@ -23,21 +28,29 @@ namespace {
 using test::DataPath;
 using test::TempDir;
 
-// A session on the simulated drivers, as the simulator and the CLI build theirs.
+const WaveOutCaps SimulatedOutput{"Sonavel Simulated Output", 0x0100};
+
+// A session on the simulated drivers, as the simulator and the CLI build theirs; its key is the
+// file `keyFile` (none when empty).
 struct SimSession {
-  explicit SimSession(const std::string& mixerFixture = FullScaleMixerFixture)
-      : mixerDriver(ParseMixerFixture(mixerFixture)),
+  explicit SimSession(const std::string& mixerFixture = FullScaleMixerFixture,
+                      std::vector<WaveOutCaps> waveDevices = {SimulatedOutput},
+                      const std::string& keyFile = "")
+      : wave(host, std::move(waveDevices)),
+        mixerDriver(ParseMixerFixture(mixerFixture)),
+        keys(keyFile.empty() ? std::unique_ptr<KeyStore>(std::make_unique<AbsentKeyStore>())
+                             : std::make_unique<KeyFileStore>(KeyFileStore::Locations{keyFile, ""})),
         session(
-            {{wave, mixerDriver, endpoint, joystick}, host, keys, RegionalDeDe(), testWindow, mainWindow}) {
+            {{wave, mixerDriver, endpoint, joystick}, host, *keys, RegionalDeDe(), testWindow, mainWindow}) {
     testWindow.Bind(session.State);
   }
 
   SimHost host;
-  SimWaveOut wave{host};
+  SimWaveOut wave;
   SimMixer mixerDriver;
   SimEndpointVolume endpoint;
   SimJoystick joystick{host};
-  AbsentKeyStore keys;
+  std::unique_ptr<KeyStore> keys;
   SimTestWindow testWindow;
   SimMainWindow mainWindow;
   Session session;
@@ -96,12 +109,6 @@ TEST(Session, EachCommandShowsItsFailureThroughTheHostAndChangesNothing) {
       {"save into a missing folder",
        [&](Session& s) { return s.SaveAudiogram(dir.File("no/such/folder/a.aud"), 1); },
        "There was an error trying to save"},
-      {"load the settings from no key",
-       [&](Session& s) {
-         PlainSettingsFollowUp followUp;
-         return s.LoadRegistryValues(followUp).Succeeded;
-       },
-       "Fehler beim Lesen der Registry! Benutze Standardwerte."},
       {"open a mixer device that is not there", [&](Session& s) { return s.OpenMixerDevice(7); },
        "Invalid Device Number !"},
   };
@@ -212,6 +219,7 @@ TEST(Session, DuringARunTheCommandsThatWouldChangeItAreRefused) {
   for (int32_t e = 0; e < EarCount; ++e)
     for (int32_t i = 1; i <= MeasuredSlotCount; ++i) EXPECT_EQ(state.CalibrationData[e][i], calibration[e][i]);
   EXPECT_TRUE(s.session.NewCalibrationPending);
+  EXPECT_EQ(s.session.CalHeader, CalibrationHeader{});  // nor its header
   EXPECT_TRUE(state.Personal.LastName.empty());  // the file was not opened
   for (int32_t ear = 0; ear < EarCount; ++ear)
     for (int32_t slot = 0; slot < MeasuredSlotCount; ++slot)
@@ -256,6 +264,272 @@ TEST(Session, StartUpShowsWhatItCouldNotOpenAndGoesOn) {
   EXPECT_TRUE(good.host.Messages.empty());
   EXPECT_TRUE(good.session.State.ResultsPresent);
   EXPECT_TRUE(good.session.State.CalibrationLoaded);
+}
+
+// A save that fails shows the command's one text and below it the reason, wherever the writer
+// failed: where the new file could not be made, or where it could not take the place of what is
+// there.
+TEST(Session, AFailedSaveShowsItsReason) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("Ordner.aud"));
+  const struct {
+    const char* name;
+    std::string file;
+    int32_t type;
+  } cases[] = {
+      {"audiogram file in a missing folder", dir.File("fehlt/a.aud"), SaveTypeAudiogram},
+      {"text export in a missing folder", dir.File("fehlt/a.txt"), SaveTypeText},
+      {"audiogram file in the place of a folder", dir.File("Ordner.aud"), SaveTypeAudiogram},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The reason, as the writer gives it for this place.
+    const std::optional<Failure> reason = FailureOf([&] { WriteWholeFile(c.file, "x"); });
+    ASSERT_TRUE(reason.has_value());
+    ASSERT_NE(reason->Text.find(c.file), std::string::npos) << reason->Text;
+    SimSession s;
+    EXPECT_FALSE(s.session.SaveAudiogram(c.file, c.type));
+    ASSERT_EQ(s.host.Messages.size(), 1u);
+    EXPECT_EQ(s.host.Messages[0].text, std::string(SaveErrorText) + "\n" + reason->Text);
+    EXPECT_EQ(s.host.Messages[0].caption, "");
+    EXPECT_EQ(s.host.Messages[0].icon, MessageIcon::None);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("Ordner.aud")));
+}
+
+// OK in the calibration information dialog after a calibration by ear: the header takes the
+// dialog's texts, the date and time the wizard finished and the open mixer device's name; entries
+// 1 to 11 of both ears go into use (0 and 12 stay) and a calibration counts as loaded. Then
+// nothing is pending, and a second OK, like one with nothing pending, changes nothing.
+TEST(Session, AcceptingANewCalibrationTakesItsHeaderAndEntries) {
+  SimSession s;
+  ASSERT_TRUE(s.session.OpenMixerDevice(0));
+  AppState& state = s.session.State;
+  const CalibrationHeader old{"Alt", "Alter Kopfhörer", "Alte Karte", "alt", "01.01.2020", "08:00:00"};
+  s.session.CalHeader = old;
+  const CalibrationEntry kept{1, 1, 1, 0, -1.0};
+  for (auto& ear : state.CalibrationData) ear.fill(kept);
+  for (int32_t e = 0; e < EarCount; ++e)
+    for (int32_t i = 0; i < FrequencySlotCount; ++i)
+      s.session.WorkingCalibration[e][i] = {10 + i, 20 + i, 30 + e, 0, 0.5 * i + e};
+  const CalibrationTable before = state.CalibrationData;
+
+  // Nothing pending: refused.
+  EXPECT_FALSE(s.session.AcceptNewCalibration("Anna", "HD 280", "neu"));
+  EXPECT_EQ(s.session.CalHeader, old);
+  EXPECT_EQ(state.CalibrationData, before);
+  EXPECT_FALSE(state.CalibrationLoaded);
+
+  s.session.NewCalibrationPending = true;
+  s.session.NewCalibrationDate = "14.03.2025";
+  s.session.NewCalibrationTime = "10:42:07";
+  ASSERT_TRUE(s.session.AcceptNewCalibration("Anna Muster", "HD 280 Pro", "nach dem Umzug"));
+  const CalibrationHeader taken{"Anna Muster",    "HD 280 Pro", "Sonavel Full-Scale Mixer",
+                                "nach dem Umzug", "14.03.2025", "10:42:07"};
+  EXPECT_EQ(s.session.CalHeader, taken);
+  for (int32_t e = 0; e < EarCount; ++e)
+    for (int32_t i = 0; i < FrequencySlotCount; ++i) {
+      const bool measured = i >= 1 && i <= MeasuredSlotCount;
+      EXPECT_EQ(state.CalibrationData[e][i], measured ? s.session.WorkingCalibration[e][i] : kept)
+          << e << " " << i;
+    }
+  EXPECT_TRUE(state.CalibrationLoaded);
+  EXPECT_FALSE(s.session.NewCalibrationPending);
+
+  // Taken once: a second OK has nothing to take.
+  const CalibrationTable inUse = state.CalibrationData;
+  for (auto& ear : s.session.WorkingCalibration) ear.fill({9, 9, 9, 0, 9.0});
+  EXPECT_FALSE(s.session.AcceptNewCalibration("Max", "K", "C"));
+  EXPECT_EQ(s.session.CalHeader, taken);
+  EXPECT_EQ(state.CalibrationData, inUse);
+  EXPECT_TRUE(s.host.Messages.empty());
+}
+
+// The Dateien page's folder becomes the process's working directory and the file dialogs'; one
+// that cannot be entered is said and changes neither.
+TEST(Session, TheDateienPageEntersAFolderOrSaysWhyNot) {
+  const std::filesystem::path started = std::filesystem::current_path();
+  struct Restore {
+    std::filesystem::path path;
+    ~Restore() { std::filesystem::current_path(path); }
+  } restore{started};
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("Hörtests"));
+  SimSession s;
+  EXPECT_EQ(s.session.WorkingDirectory, started.string());
+
+  const std::string entered = s.session.EnterWorkingDirectory(dir.File("Hörtests"));
+  EXPECT_EQ(entered, std::filesystem::canonical(dir.File("Hörtests")).string());
+  EXPECT_EQ(std::filesystem::current_path().string(), entered);
+  EXPECT_EQ(s.session.WorkingDirectory, entered);
+  EXPECT_TRUE(s.host.Messages.empty());
+
+  const std::string missing = dir.File("fehlt");
+  EXPECT_EQ(s.session.EnterWorkingDirectory(missing), entered);
+  EXPECT_EQ(std::filesystem::current_path().string(), entered);
+  EXPECT_EQ(s.session.WorkingDirectory, entered);
+  ASSERT_EQ(s.host.Messages.size(), 1u);
+  EXPECT_EQ(s.host.Messages[0].text, "Das Verzeichnis \"" + missing + "\" kann nicht geöffnet werden.");
+  EXPECT_EQ(s.host.Messages[0].caption, "");
+  EXPECT_EQ(s.host.Messages[0].icon, MessageIcon::Error);
+}
+
+// Start-up's first step: without a wave output device the user is told, and test and
+// calibration stay unavailable.
+TEST(Session, StartUpSaysWhenThereIsNoSoundCard) {
+  for (const bool present : {true, false}) {
+    SCOPED_TRACE(present);
+    SimSession s(FullScaleMixerFixture,
+                 present ? std::vector<WaveOutCaps>{SimulatedOutput} : std::vector<WaveOutCaps>{});
+    EXPECT_EQ(s.session.CheckSoundCardAtStart(), present);
+    EXPECT_EQ(s.session.WaveDevicePresent, present);
+    std::vector<std::string> texts;
+    for (const auto& m : s.host.Messages) texts.push_back(m.text);
+    EXPECT_EQ(texts, present ? std::vector<std::string>{}
+                             : std::vector<std::string>{
+                                   "Keine Audiokarte gefunden! Test und Kalibrierung nicht verfügbar"});
+  }
+}
+
+// The settings window's side of a load: what it was handed, and when, counted in the boxes shown
+// by then.
+class RecordingFollowUp : public PlainSettingsFollowUp {
+ public:
+  explicit RecordingFollowUp(SimHost& host) : host_(host) {}
+  std::optional<int32_t> WaveOutDeviceCount() override { return static_cast<int32_t>(Wave.size()); }
+  std::optional<int32_t> MixerDeviceCount() override { return static_cast<int32_t>(Mixer.size()); }
+  void DeviceListsFilled(const std::vector<std::string>& wave,
+                         const std::vector<std::string>& mixer) override {
+    Wave = wave;
+    Mixer = mixer;
+    Steps.push_back("lists after " + std::to_string(host_.Messages.size()));
+  }
+  void ShowSettingsOnHardwarePage() override {
+    Steps.push_back("hardware page after " + std::to_string(host_.Messages.size()));
+  }
+  void LoadEnded() override { Steps.push_back("ended after " + std::to_string(host_.Messages.size())); }
+
+  std::vector<std::string> Wave, Mixer, Steps;
+
+ private:
+  SimHost& host_;
+};
+
+std::vector<std::pair<std::string, MessageIcon>> Boxes(const SimHost& host) {
+  std::vector<std::pair<std::string, MessageIcon>> boxes;
+  for (const auto& m : host.Messages) boxes.emplace_back(m.text, m.icon);
+  return boxes;
+}
+
+// A key as an installation writes it, with this first-run mark and mixer device number.
+std::string InstalledKey(const TempDir& dir, bool firstRun, uint32_t mixerDevice) {
+  const std::string path = dir.File("Sonavel.reg");
+  EXPECT_TRUE(InstallKeyFile(path, InstalledKeyValues(InstallationSettings(), firstRun)));
+  KeyFileStore(KeyFileStore::Locations{path, ""})
+      .OpenKey(KeyPaths::FirstOnly)
+      ->WriteDword("Mixer Device Number", mixerDevice);
+  return path;
+}
+
+// Start-up's settings on the simulated drivers, in the system's order: the device lists, the load
+// with the first-start sequence, the mixer device the settings choose. What went wrong is said;
+// a failure of the load only once the window shows what the load left, as an error.
+TEST(Session, StartUpLoadsTheSettingsAndChecksTheMixerDevice) {
+  using Box = std::pair<std::string, MessageIcon>;
+  const std::string waveEntry = "Sonavel Simulated Output Driver Version 1.0";
+  const std::string mixerEntry = "Sonavel Full-Scale Mixer Driver Version 1.0";
+  const Box firstStartQuestion{
+      "Dies ist das erste Mal, dass Sie dieses Programm starten. Möchten Sie eine kurze Einführung lesen?",
+      MessageIcon::Confirmation};
+  const Box firstStartNotice{
+      "Da Sie das Programm zum ersten mal starten, überprüfen und bestätigen Sie bitte auch die "
+      "Einstellungen "
+      "für Soundkarte und Joystick.",
+      MessageIcon::None};
+  const struct {
+    const char* name;
+    bool key, firstRun;
+    uint32_t mixerNumber;
+    bool waveDevice;
+    std::vector<Box> boxes;
+    std::vector<std::string> steps;
+    bool hardwarePage;
+    int32_t selectedMixer;  // the record's mixer device afterwards
+  } cases[] = {
+      {"the key of an earlier start", true, false, 0, true, {}, {"lists after 0", "ended after 0"}, false, 0},
+      {"the stored mixer device is gone",
+       true,
+       false,
+       1,
+       true,
+       {{MixerDeviceGoneText, MessageIcon::None}},
+       {"lists after 0", "ended after 1"},
+       true,
+       -1},
+      {"the first start",
+       true,
+       true,
+       0,
+       true,
+       {firstStartQuestion, firstStartNotice},
+       {"lists after 0", "hardware page after 2", "ended after 2"},
+       false,
+       0},
+      {"no key",
+       false,
+       false,
+       0,
+       true,
+       {{RegistryReadErrorText, MessageIcon::None}, {"Invalid data type for 'FirstRun'", MessageIcon::Error}},
+       {"lists after 0", "ended after 1"},
+       false,
+       0},
+      // No lists to pick from: the stored device still opens.
+      {"no wave output device", true, false, 0, false, {}, {"lists after 0", "ended after 0"}, false, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string key = c.key ? InstalledKey(dir, c.firstRun, c.mixerNumber) : dir.File("fehlt.reg");
+    SimSession s(FullScaleMixerFixture,
+                 c.waveDevice ? std::vector<WaveOutCaps>{SimulatedOutput} : std::vector<WaveOutCaps>{}, key);
+    s.host.QueueAnswer(ResultNo);  // the first start's offer of the introduction
+    RecordingFollowUp followUp(s.host);
+    EXPECT_EQ(s.session.LoadSettingsAtStart(followUp), c.hardwarePage);
+    EXPECT_EQ(Boxes(s.host), c.boxes);
+    EXPECT_EQ(followUp.Steps, c.steps);
+    EXPECT_EQ(followUp.Wave, c.waveDevice ? std::vector<std::string>{waveEntry} : std::vector<std::string>{});
+    EXPECT_EQ(followUp.Mixer,
+              c.waveDevice ? std::vector<std::string>{mixerEntry} : std::vector<std::string>{});
+    EXPECT_EQ(s.session.State.Settings.MixerDevice, c.selectedMixer);
+    EXPECT_TRUE(s.session.MixerAccess.DeviceOpen);
+    if (c.firstRun) {
+      const auto firstRun =
+          KeyFileStore(KeyFileStore::Locations{key, ""}).OpenKey(KeyPaths::FirstOnly)->Value("FirstRun");
+      ASSERT_TRUE(firstRun.has_value());
+      EXPECT_EQ(firstRun->Number, 0u);
+    }
+  }
+}
+
+// Abbrechen loads the key again; a failure is shown as at start-up and keeps the window open.
+TEST(Session, CancellingTheSettingsLoadsTheKeyAgain) {
+  TempDir dir;
+  SimSession s(FullScaleMixerFixture, {SimulatedOutput}, InstalledKey(dir, false, 0));
+  RecordingFollowUp followUp(s.host);
+  s.session.State.Settings.BeepTimeEdit = "7";
+  EXPECT_TRUE(s.session.ReloadSettings(followUp));
+  EXPECT_EQ(s.session.State.Settings.BeepTimeEdit, InstallationSettings().BeepTimeEdit);
+  EXPECT_TRUE(s.host.Messages.empty());
+  EXPECT_EQ(followUp.Steps, std::vector<std::string>{"ended after 0"});
+
+  SimSession none(FullScaleMixerFixture, {SimulatedOutput}, dir.File("fehlt.reg"));
+  RecordingFollowUp noneFollowUp(none.host);
+  EXPECT_FALSE(none.session.ReloadSettings(noneFollowUp));
+  EXPECT_EQ(Boxes(none.host), (std::vector<std::pair<std::string, MessageIcon>>{
+                                  {RegistryReadErrorText, MessageIcon::None},
+                                  {"Invalid data type for 'FirstRun'", MessageIcon::Error}}));
+  EXPECT_EQ(noneFollowUp.Steps, std::vector<std::string>{"ended after 1"});
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(ReadRegistry, LoadsEveryValueOfEachKindOfExport) {
     RecordingFollowUp followUp;
     SimHost host;
     const RegistryLoadResult r = ReadRegistry(key.store, s, followUp, host);
-    EXPECT_TRUE(r.Succeeded);
+    EXPECT_FALSE(r.Failed);
     EXPECT_EQ(r.MixerDeviceNumber, 1);
     EXPECT_EQ(s, ExpectedFromFixture(calFilename));
     EXPECT_TRUE(host.Messages.empty());
@@ -146,10 +146,12 @@ TEST(ReadRegistry, AFailedValueStopsTheLoadAndFallsBackOnDefaultColoursAndDevice
     SettingsRecord s;
     RecordingFollowUp followUp;
     const RegistryLoadResult r = LoadRegistryValues(key.store, s, followUp);
-    EXPECT_FALSE(r.Succeeded);
+    // The failure the user then sees: the one text for every stop, in a plain box.
+    ASSERT_TRUE(r.Failed.has_value());
+    EXPECT_EQ(r.Failed->Text, RegistryReadErrorText);
+    EXPECT_EQ(r.Failed->Icon, MessageIcon::None);
     EXPECT_EQ(r.FailedValue, c.failedValue);
     EXPECT_EQ(r.MixerDeviceNumber, 0);
-    // The text the user then sees: Session.LoadRegistryValuesShowsAFailedLoad.
 
     // Colours and device selections take their defaults, the areas' current colours included.
     EXPECT_EQ(s.GraphColours, DefaultGraphColours(c.areaColour, c.windowColour));
@@ -205,7 +207,7 @@ TEST(ReadRegistry, DeviceNumbersOutsideTheListsSelectNothing) {
     RecordingFollowUp followUp;
     followUp.Devices = devices;
     const RegistryLoadResult r = LoadRegistryValues(key.store, s, followUp);
-    EXPECT_TRUE(r.Succeeded);
+    EXPECT_FALSE(r.Failed);
     EXPECT_EQ(s.WaveOutDevice, devices ? -1 : 7);
     EXPECT_EQ(s.MixerDevice, -1);
     EXPECT_EQ(r.MixerDeviceNumber, -1);  // the stored number, for the mixer device check
@@ -216,7 +218,7 @@ TEST(ReadRegistry, AMissingTextLoadsAsEmpty) {
   KeyFixture key(DataBytes("reg/missing_text.reg"));
   SettingsRecord s;
   RecordingFollowUp followUp;
-  EXPECT_TRUE(LoadRegistryValues(key.store, s, followUp).Succeeded);
+  EXPECT_FALSE(LoadRegistryValues(key.store, s, followUp).Failed);
   EXPECT_EQ(s.BeepTimeEdit, "");
   EXPECT_EQ(s.PauseTimeEdit, "2");
 }
@@ -316,7 +318,7 @@ TEST(WriteRegistry, StoresEveryFieldInTheStoresOrderAndReadsBackTheSame) {
   SettingsRecord back;
   RecordingFollowUp followUp;
   SimHost host;
-  EXPECT_TRUE(ReadRegistry(store, back, followUp, host).Succeeded);
+  EXPECT_FALSE(ReadRegistry(store, back, followUp, host).Failed);
   EXPECT_EQ(back, s);
 }
 

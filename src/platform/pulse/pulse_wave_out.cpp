@@ -164,15 +164,9 @@ int32_t PulseWaveOut::WriteFloat(const float* samples, size_t frames, uint32_t l
 }
 
 int32_t PulseWaveOut::Submit(std::vector<uint8_t>&& frames, uint32_t loops) {
-  lastError_.clear();
-  if (!open_) {
-    lastError_ = WaveResultText(WaveInvalidHandle);
-    return WaveInvalidHandle;
-  }
-  if (Poll() == WaveState::Playing) {
-    lastError_ = WaveResultText(WaveStillPlaying);
-    return WaveStillPlaying;
-  }
+  if (const int32_t refusal = SubmitRefusal(
+          open_, [this] { return Poll() == WaveState::Playing; }, lastError_))
+    return refusal;
   PulseConnection::Lock lock(*c_);
   if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY) {
     lastError_ = "Die Verbindung zum Audioserver ist abgebrochen.";

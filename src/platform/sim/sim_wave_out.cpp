@@ -44,15 +44,9 @@ int32_t SimWaveOut::Open(int32_t device) {
 }
 
 int32_t SimWaveOut::Write(const uint8_t* data, size_t size, uint32_t loops) {
-  lastError_.clear();
-  if (!openDevice_) {
-    lastError_ = WaveResultText(WaveInvalidHandle);
-    return WaveInvalidHandle;
-  }
-  if (Poll() == WaveState::Playing) {
-    lastError_ = WaveResultText(WaveStillPlaying);
-    return WaveStillPlaying;
-  }
+  if (const int32_t refusal = SubmitRefusal(
+          openDevice_.has_value(), [this] { return Poll() == WaveState::Playing; }, lastError_))
+    return refusal;
   if (FailWrite) {
     lastError_ = "Das simulierte Ausgabegerät nimmt den Puffer nicht an.";
     return WaveError;
