@@ -300,8 +300,12 @@ Test procedure interrupted!</translation>
       <translation>Test on %1 at %2</translation>
     </message>
     <message>
-      <source>Kalibrierung nach Gehör vom %1, Datei %2</source>
-      <translation>Calibration by ear on %1, file %2</translation>
+      <source>Gemessen mit der Kalibrierung nach Gehör vom %1</source>
+      <translation>Measured with the calibration by ear of %1</translation>
+    </message>
+    <message>
+      <source>Jetzt geladen: Kalibrierung nach Gehör vom %1</source>
+      <translation>Loaded now: calibration by ear of %1</translation>
     </message>
     <message>
       <source>Soundkarte: %1; Kopfhörer: %2; kalibriert von: %3</source>
@@ -728,6 +732,14 @@ PLEASE TAKE THE HEADPHONES OFF when you switch the test tone on, THEN put them b
       <translation>WHO grade: not determinable (the PTA4 of both ears is needed)</translation>
     </message>
     <message>
+      <source>WHO-Grad: nicht bestimmbar (PTA4 links fehlt)</source>
+      <translation>WHO grade: not determinable (the PTA4 of the left ear is missing)</translation>
+    </message>
+    <message>
+      <source>WHO-Grad: nicht bestimmbar (PTA4 rechts fehlt)</source>
+      <translation>WHO grade: not determinable (the PTA4 of the right ear is missing)</translation>
+    </message>
+    <message>
       <source>Seitendifferenz ab 15 dB: einseitige oder asymmetrische Hörminderung</source>
       <translation>Difference between the ears of 15 dB or more: one-sided or asymmetric hearing loss</translation>
     </message>
@@ -808,8 +820,12 @@ PLEASE TAKE THE HEADPHONES OFF when you switch the test tone on, THEN put them b
       <translation>No test result</translation>
     </message>
     <message>
-      <source>Keine Kalibrierung geladen: die Pegel beruhen auf der Annahme, dass Vollaussteuerung 70 dB HL ergibt.</source>
-      <translation>No calibration loaded: the levels assume that digital full scale gives 70 dB HL.</translation>
+      <source>Gemessen ganz oder teilweise mit einer früher geladenen Kalibrierung.</source>
+      <translation>Measured wholly or in part with a calibration loaded earlier.</translation>
+    </message>
+    <message>
+      <source>Die Audiogrammdatei hält nicht fest, mit welcher Kalibrierung gemessen wurde.</source>
+      <translation>The audiogram file does not record which calibration it was measured with.</translation>
     </message>
     <message>
       <source>O rechtes Ohr (rot), X linkes Ohr (blau); ↓ keine Antwort bis 70 dB HL; * ungenaues Ergebnis</source>
@@ -1102,6 +1118,10 @@ PLEASE TAKE THE HEADPHONES OFF when you switch the test tone on, THEN put them b
     <message>
       <source>Rechts</source>
       <translation>Right</translation>
+    </message>
+    <message>
+      <source>Hörtest läuft</source>
+      <translation>Hearing test in progress</translation>
     </message>
     <message>
       <source>Testverfahren</source>

@@ -102,7 +102,8 @@ const std::vector<const char*>& CoreTextPatterns() {
                         "Standard-Schwellenverschiebung (Mittel 2/3/4 kHz ab +10 dB): rechts %1, links %2"),
       QT_TRANSLATE_NOOP("Sonavel", "Änderung um 15 dB oder mehr: %1"),
       QT_TRANSLATE_NOOP("Sonavel", "Test vom %1 um %2"),
-      QT_TRANSLATE_NOOP("Sonavel", "Kalibrierung nach Gehör vom %1, Datei %2"),
+      QT_TRANSLATE_NOOP("Sonavel", "Gemessen mit der Kalibrierung nach Gehör vom %1"),
+      QT_TRANSLATE_NOOP("Sonavel", "Jetzt geladen: Kalibrierung nach Gehör vom %1"),
       QT_TRANSLATE_NOOP("Sonavel", "Soundkarte: %1; Kopfhörer: %2; kalibriert von: %3"),
       QT_TRANSLATE_NOOP("Sonavel", "Erstellt mit Sonavel am %1 um %2"),
 
@@ -297,6 +298,8 @@ const std::vector<const char*>& CoreWholeTexts() {
       QT_TRANSLATE_NOOP("Sonavel", "Hörkategorie kann nicht berechnet werden."),
       QT_TRANSLATE_NOOP("Sonavel", "Alle Ergebnisse liegen innerhalb der Toleranzgrenzen für Genauigkeit."),
       QT_TRANSLATE_NOOP("Sonavel", "WHO-Grad: nicht bestimmbar (PTA4 beider Ohren fehlt)"),
+      QT_TRANSLATE_NOOP("Sonavel", "WHO-Grad: nicht bestimmbar (PTA4 links fehlt)"),
+      QT_TRANSLATE_NOOP("Sonavel", "WHO-Grad: nicht bestimmbar (PTA4 rechts fehlt)"),
       QT_TRANSLATE_NOOP("Sonavel", "Seitendifferenz ab 15 dB: einseitige oder asymmetrische Hörminderung"),
       QT_TRANSLATE_NOOP("Sonavel", "Keine Frequenz änderte sich um 15 dB oder mehr."),
       QT_TRANSLATE_NOOP("Sonavel", "keine Frequenz in beiden Tests gemessen"),
@@ -319,10 +322,9 @@ const std::vector<const char*>& CoreWholeTexts() {
       QT_TRANSLATE_NOOP("Sonavel", "Einrichtung"),
       QT_TRANSLATE_NOOP("Sonavel", "Bemerkung"),
       QT_TRANSLATE_NOOP("Sonavel", "Kein Testergebnis"),
-      QT_TRANSLATE_NOOP(
-          "Sonavel",
-          "Keine Kalibrierung geladen: die Pegel beruhen auf der Annahme, dass Vollaussteuerung 70 dB HL "
-          "ergibt."),
+      QT_TRANSLATE_NOOP("Sonavel", "Gemessen ganz oder teilweise mit einer früher geladenen Kalibrierung."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Die Audiogrammdatei hält nicht fest, mit welcher Kalibrierung gemessen wurde."),
       QT_TRANSLATE_NOOP(
           "Sonavel",
           "O rechtes Ohr (rot), X linkes Ohr (blau); ↓ keine Antwort bis 70 dB HL; * ungenaues Ergebnis"),

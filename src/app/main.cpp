@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "app/demo.h"
+#include "app/help_window.h"
 #include "app/program.h"
 #include "app/translation.h"
 #include "app/version.h"
@@ -19,6 +20,15 @@ int main(int argc, char* argv[]) {
   if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("%s %s\n", sonavel::ProductName, sonavel::ProductVersion);
     return 0;
+  }
+  // The folder of the help pages in the interface's language (the package's check asks it);
+  // answered without a display. Nothing found: an empty line and status 1.
+  if (argc >= 2 && std::strcmp(argv[1], "--help-folder") == 0) {
+    QCoreApplication core(argc, argv);
+    sonavel::InstallInterfaceLanguage(core, sonavel::ChosenInterfaceLanguage());
+    const QString folder = sonavel::HelpDirectory();
+    std::printf("%s\n", folder.toLocal8Bit().constData());
+    return folder.isEmpty() ? 1 : 0;
   }
   sonavel::Application app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(sonavel::ProductName));

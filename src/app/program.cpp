@@ -2,6 +2,7 @@
 
 #include "app/help_window.h"
 #include "app/splash.h"
+#include "app/translation.h"
 #include "core/error.h"
 #include "core/regional.h"
 
@@ -12,7 +13,8 @@ Program::Program(const ProgramOptions& options, Host* host)
       qtHost_(host ? nullptr : std::make_unique<QtHost>()),
       host_(host ? host : qtHost_.get()),
       keys_(KeyFileLocationsFromEnvironment()),
-      drivers_(MakeDrivers(*host_, options.Drivers)) {
+      // The sound server's tools show the playback stream's name: in the interface's language.
+      drivers_(MakeDrivers(*host_, options.Drivers, Tr("Hörtest").toStdString())) {
   main_ = std::make_unique<TfrmMain>(MainWindowWiring{drivers_.View(), drivers_.useEndpointVolume, *host_,
                                                       keys_, RegionalFormatFromSystem()});
   if (qtHost_) {

@@ -6,6 +6,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
+#include "app/translation.h"
+
 namespace sonavel {
 
 namespace {
@@ -31,7 +33,8 @@ void ScreenSaverInhibitor::Inhibit() {
   if (pending_ || cookie_ != 0 || !ServiceAvailable()) return;
   QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(Service), QString::fromLatin1(Path),
                                                      QString::fromLatin1(Service), QStringLiteral("Inhibit"));
-  call << QStringLiteral("Sonavel") << QStringLiteral("Hörtest läuft");
+  // The desktop shows the reason to the user.
+  call << QStringLiteral("Sonavel") << Tr("Hörtest läuft");
   // Asynchronous: a slow service must not stall the run that pumps events.
   pending_ = true;
   auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);

@@ -49,11 +49,14 @@ InterfaceLanguage LanguageOfUi(const QStringList& uiLanguages) {
   return InterfaceLanguage::English;
 }
 
-InterfaceLanguage ChosenInterfaceLanguage() {
-  const QByteArray forced = qgetenv("SONAVEL_LANGUAGE");
+InterfaceLanguage LanguageOf(const QByteArray& forced, const QStringList& uiLanguages) {
   if (forced == "de") return InterfaceLanguage::German;
   if (forced == "en") return InterfaceLanguage::English;
-  return LanguageOfUi(QLocale::system().uiLanguages());
+  return LanguageOfUi(uiLanguages);
+}
+
+InterfaceLanguage ChosenInterfaceLanguage() {
+  return LanguageOf(qgetenv("SONAVEL_LANGUAGE"), QLocale::system().uiLanguages());
 }
 
 bool InstallInterfaceLanguage(QCoreApplication& app, InterfaceLanguage language) {
@@ -67,8 +70,10 @@ bool InstallInterfaceLanguage(QCoreApplication& app, InterfaceLanguage language)
   if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     app.installTranslator(qt.get());
-  if (language == InterfaceLanguage::German) return true;
+  // A translator that goes takes itself out of the application.
   static std::unique_ptr<QTranslator> own;
+  own.reset();
+  if (language == InterfaceLanguage::German) return true;
   own = std::make_unique<QTranslator>();
   if (!own->load(QStringLiteral(":/i18n/sonavel_en.qm"))) return false;
   app.installTranslator(own.get());

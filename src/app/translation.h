@@ -17,10 +17,14 @@ enum class InterfaceLanguage { German, English };
 // SONAVEL_LANGUAGE=de or en forces one; otherwise German when the desktop's first interface
 // language is German (de, de-AT, de-CH, ...), English for every other one, the C locale included.
 InterfaceLanguage ChosenInterfaceLanguage();
+// The same from the variable's value (empty when it is not set; any value but "de" and "en" is
+// not heeded) and the desktop's interface languages in their order.
+InterfaceLanguage LanguageOf(const QByteArray& forced, const QStringList& uiLanguages);
 InterfaceLanguage LanguageOfUi(const QStringList& uiLanguages);
 
-// Loads the catalogue of the language (German needs none) and Qt's own texts in it. False when
-// the English catalogue is missing from the program; the windows then stay German.
+// Loads the catalogue of the language (German needs none, and unloads the English one) and Qt's
+// own texts in it. False when the English catalogue is missing from the program; the windows then
+// stay German.
 bool InstallInterfaceLanguage(QCoreApplication& app, InterfaceLanguage language);
 InterfaceLanguage CurrentInterfaceLanguage();
 

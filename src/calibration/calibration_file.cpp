@@ -66,6 +66,7 @@ void ReadCal(const std::string& Filename, CalibrationTable& CalibrationData, Cal
 
 void ReadCal(const std::string& Filename, AppState& state, CalibrationHeader& header) {
   ReadCal(Filename, state.CalibrationData, header, state.CalibrationLoaded);
+  TakeCalibrationIntoUse(state);
 }
 
 std::string CalibrationFileBytes(const CalibrationHeader& h, const CalibrationTable& table) {

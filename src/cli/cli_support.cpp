@@ -48,17 +48,61 @@ LocalDateTime LocalNow() {
   return d;
 }
 
+namespace {
+
+// "YYYY-MM-DD", or with `withTime` also "YYYY-MM-DD HH:MM", as a local date and time.
+std::optional<LocalDateTime> ReadIsoDateTime(const std::string& text, bool withTime) {
+  const size_t size = text.size();
+  if (size != 10 && !(withTime && size == 16)) return std::nullopt;
+  for (size_t i = 0; i < size; ++i) {
+    const char expected = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 ? ':' : '0';
+    if (expected == '0' ? (text[i] < '0' || text[i] > '9') : text[i] != expected) return std::nullopt;
+  }
+  const auto date = ReadDateText(text.substr(0, 10), '-', DateOrder::YearMonthDay, 2000);
+  if (!date) return std::nullopt;
+  LocalDateTime d;
+  d.Day = *date;
+  if (size == 16) {
+    d.Hour = std::stoi(text.substr(11, 2));
+    d.Minute = std::stoi(text.substr(14, 2));
+    if (d.Hour > 23 || d.Minute > 59) return std::nullopt;
+  }
+  return d;
+}
+
+}  // namespace
+
 LocalDateTime ClockFromOptions(const Options& options) {
   const auto today = options.Value("today");
   if (!today) return LocalNow();
-  bool shaped = today->size() == 10;
-  for (size_t i = 0; shaped && i < 10; ++i)
-    shaped = (i == 4 || i == 7) ? (*today)[i] == '-' : ((*today)[i] >= '0' && (*today)[i] <= '9');
-  const auto date = shaped ? ReadDateText(*today, '-', DateOrder::YearMonthDay, 2000) : std::nullopt;
-  if (!date) throw UsageError("option --today: \"" + *today + "\" is not a date YYYY-MM-DD");
-  LocalDateTime d;
-  d.Day = *date;
-  return d;
+  const auto d = ReadIsoDateTime(*today, false);
+  if (!d) throw UsageError("option --today: \"" + *today + "\" is not a date YYYY-MM-DD");
+  return *d;
+}
+
+LocalDateTime StartFromOptions(const Options& options) {
+  const auto start = options.Value("start");
+  if (!start) return LocalNow();
+  const auto d = ReadIsoDateTime(*start, true);
+  if (!d) throw UsageError("option --start: \"" + *start + "\" is not a date YYYY-MM-DD or YYYY-MM-DD HH:MM");
+  return *d;
+}
+
+void ApplyAnalysisOptions(const Options& options, SettingsRecord& settings) {
+  if (const auto reject = options.Value("reject-first")) {
+    if (*reject != "on" && *reject != "off") throw UsageError("option --reject-first: must be on or off");
+    settings.Reject1st = *reject == "on";
+  }
+  if (const auto min = options.Value("min-reversals")) {
+    if (!ParseWholeNumber(*min))
+      throw UsageError("option --min-reversals: \"" + *min + "\" is not a whole number");
+    settings.ReverseEdit = *min;
+  }
+}
+
+std::set<std::string> WithAnalysisOptions(std::set<std::string> valueOptions) {
+  valueOptions.insert(AnalysisOptionNames.begin(), AnalysisOptionNames.end());
+  return valueOptions;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "calibration/calibration_file.h"
@@ -28,6 +29,21 @@ RegionalFormat RegionalFromOptions(const Options& options);
 LocalDateTime LocalNow();
 // --today YYYY-MM-DD (at midnight), else the local date and time.
 LocalDateTime ClockFromOptions(const Options& options);
+// --start YYYY-MM-DD [HH:MM] (midnight without a time), else the local date and time.
+LocalDateTime StartFromOptions(const Options& options);
+
+// How `results` and `report` judge an audiogram: whether thresholds computed for a file without
+// a threshold section leave out the first reversal, and the reversals an accurate result needs.
+inline const std::set<std::string> AnalysisOptionNames = {"reject-first", "min-reversals"};
+constexpr const char* AnalysisHelp =
+    "  --reject-first on|off  leave the first reversal out of thresholds computed for a file\n"
+    "                         without a threshold section (default on)\n"
+    "  --min-reversals N      reversals a result needs to count as accurate (default 6)\n";
+// Puts --reject-first and --min-reversals into the settings (Reject1st, ReverseEdit); a value that
+// is not on/off or not a whole number is a UsageError.
+void ApplyAnalysisOptions(const Options& options, SettingsRecord& settings);
+// The value options of a command together with AnalysisOptionNames.
+std::set<std::string> WithAnalysisOptions(std::set<std::string> valueOptions);
 
 // A state as at start-up: five empty personal texts, date of birth 1 January 1960, the default
 // settings, no results and no calibration.

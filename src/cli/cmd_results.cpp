@@ -19,10 +19,9 @@ const std::string ResultsHelp =
         "Reads the audiogram file AUD and prints what the results window shows: the name line,\n"
         "the test date line, one line per row of the threshold table (frequency, left, right,\n"
         "separated by a tab; an empty cell for no result), the hearing category, the retest list\n"
-        "and the deviation of the 1 kHz repeat (an empty line when there is none).\n\n"
-        "  --reject-first on|off  leave the first reversal out of thresholds computed for a file\n"
-        "                         without a threshold section (default on)\n"
-        "  --min-reversals N      reversals a result needs to count as accurate (default 6)\n"
+        "and the deviation of the 1 kHz repeat (an empty line when there is none).\n\n") +
+    AnalysisHelp +
+    std::string(
         "  --today YYYY-MM-DD     the date the category counts the age to when the test date\n"
         "                         does not read as a date (default: the local date and time)\n"
         "  --json                 one JSON object: name, dateLine, rows, category, categoryText,\n"
@@ -31,21 +30,13 @@ const std::string ResultsHelp =
     LocaleHelp;
 
 int RunResults(const std::vector<std::string>& args, Io& io) {
-  const Options opts(args, {"reject-first", "min-reversals", "today", "locale"}, {"json"});
+  const Options opts(args, WithAnalysisOptions({"today", "locale"}), {"json"});
   opts.ExpectPositionals(1, "audiogram file AUD");
   const RegionalFormat regional = RegionalFromOptions(opts);
   const LocalDateTime now = ClockFromOptions(opts);
 
   AppState state = FreshState();
-  if (const auto reject = opts.Value("reject-first")) {
-    if (*reject != "on" && *reject != "off") throw UsageError("option --reject-first: must be on or off");
-    state.Settings.Reject1st = *reject == "on";
-  }
-  if (const auto min = opts.Value("min-reversals")) {
-    if (!ParseWholeNumber(*min))
-      throw UsageError("option --min-reversals: \"" + *min + "\" is not a whole number");
-    state.Settings.ReverseEdit = *min;
-  }
+  ApplyAnalysisOptions(opts, state.Settings);
   ReadAudiogramInput(opts.Positionals()[0], state, regional, now);
 
   const PatientFile& a = state.CurrentAudiogram;

@@ -22,7 +22,7 @@ const std::string SimulateHelp =
         "                            [--left T1,...,T11] [--right T1,...,T11] [--settings KEYFILE]\n"
         "                            [--calibration CAL] [--slope DB] [--false-alarm P] [--lapse P]\n"
         "                            [--seed N] [--abort-at SECONDS] [--trial-presentations N]\n"
-        "                            [--max-passes N] [--card-level DB]\n"
+        "                            [--max-passes N] [--card-level DB] [--start DATE]\n"
         "                            [--calibrate-by-ear [--calibrator T1,...,T11]] [--json]\n\n"
         "Runs the New Test command (with its automatic retest when the settings ask for it) on a\n"
         "virtual clock with the simulated sound card, mixer and response button, against a\n"
@@ -43,7 +43,9 @@ const std::string SimulateHelp =
         "  --trial-presentations N  ends the trial run during its N-th presentation (default 10)\n"
         "  --max-passes N           ends the automatic retest during the first presentation of\n"
         "                           pass N + 1, as an abort does (default 3)\n"
-        "  --abort-at SECONDS       presses the test window's button at that virtual time\n\n"
+        "  --abort-at SECONDS       presses the test window's button at that virtual time\n"
+        "  --start YYYY-MM-DD[ HH:MM]  the local date and time the virtual clock starts at, which\n"
+        "                           dates the test (default: the local date and time)\n\n"
         "  --settings KEYFILE  the settings from this key file (else the defaults); its device\n"
         "                      numbers are not used: the simulated devices are\n"
         "  --calibration CAL   the calibration from this file (else a full-scale calibration of the\n"
@@ -77,18 +79,18 @@ double Probability(const Options& opts, const std::string& name) {
 }
 
 int RunSimulate(const std::vector<std::string>& args, Io& io) {
-  const Options opts(
-      args,
-      {"out", "txt", "listener", "left", "right", "settings", "calibration", "slope", "false-alarm", "lapse",
-       "seed", "abort-at", "trial-presentations", "max-passes", "locale", "card-level", "calibrator"},
-      {"json", "calibrate-by-ear"});
+  const Options opts(args,
+                     {"out", "txt", "listener", "left", "right", "settings", "calibration", "slope",
+                      "false-alarm", "lapse", "seed", "abort-at", "trial-presentations", "max-passes",
+                      "locale", "card-level", "calibrator", "start"},
+                     {"json", "calibrate-by-ear"});
   opts.ExpectPositionals(0, "");
   const std::string out = opts.Required("out");
   const RegionalFormat regional = RegionalFromOptions(opts);
 
   SimulationSetup setup;
   setup.regional = regional;
-  setup.start = LocalNow();
+  setup.start = StartFromOptions(opts);
   const std::string kind = opts.Value("listener").value_or("thresholds");
   if (kind == "never")
     setup.listener.kind = ListenerKind::Never;

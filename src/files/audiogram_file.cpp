@@ -91,6 +91,7 @@ void ReadFile(const std::string& Filename, AppState& state, const RegionalFormat
               int32_t currentYear) {
   ReadFile(Filename, state.CurrentAudiogram, state.Personal, regional, currentYear, state.Settings.Reject1st);
   state.ResultsPresent = true;
+  state.MeasuredWith = MeasuredCalibration::NotRecorded;
 }
 
 EarlierAudiogram ReadEarlierAudiogram(const std::string& Filename, const RegionalFormat& regional,
@@ -133,6 +134,7 @@ void WriteFile(const std::string& FileName, const PatientFile& audiogram, const 
 
 void NewAudiogram(AppState& state) {
   state.ResultsPresent = false;
+  state.MeasuredWith = MeasuredCalibration::NotRecorded;
   PersonalData& p = state.Personal;
   p.LastName.clear();
   p.FirstName.clear();

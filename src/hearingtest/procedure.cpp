@@ -428,6 +428,8 @@ void TestProcedure::EndCompletedRun(const RunLocals& run) {
   else if (run.retestList.empty())
     host_.ShowMessage(CompletedText);
   state_.ResultsPresent = true;
+  // A retest keeps what is known: its slots were measured with the calibration loaded now.
+  if (!run.props.Retest) state_.MeasuredWith = MeasuredCalibration::Loaded;
   const LocalDateTime now = host_.Now();
   state_.CurrentAudiogram.TestDateStamp = TestDateStampOf(now.Day);
   state_.CurrentAudiogram.TestTimeStamp = TestTimeStampOf(now.Hour, now.Minute);

@@ -53,6 +53,14 @@ struct TestRunState {
   int32_t RightChannelGain = 0;
 };
 
+// Which calibration the current audiogram was measured with, as far as the program knows: an
+// audiogram file does not record it.
+enum class MeasuredCalibration {
+  NotRecorded,  // opened from a file or cleared by New
+  Loaded,       // measured by a New Test of this program with the calibration loaded now
+  Earlier,      // measured by this program, wholly or in part with a calibration loaded before
+};
+
 // An earlier audiogram that the current one is compared with ("Vergleichen mit ...").
 struct EarlierAudiogram {
   PatientFile Audiogram;
@@ -73,6 +81,9 @@ struct AppState {
   SettingsRecord Settings;
   CalibrationTable CalibrationData{};
   bool CalibrationLoaded = false;
+  // Set by a completed New Test; a calibration taken into use afterwards makes it Earlier, New
+  // and Open make it NotRecorded.
+  MeasuredCalibration MeasuredWith = MeasuredCalibration::NotRecorded;
 
   // Shell.
   std::string CommandLine;  // every argument followed by one blank
@@ -86,6 +97,13 @@ struct AppState {
   bool Closing = false;
   TestRunState Run;
 };
+
+// A calibration goes into use (a file read, a calibration by ear accepted): what the current
+// audiogram holds was measured with another one.
+inline void TakeCalibrationIntoUse(AppState& state) {
+  state.CalibrationLoaded = true;
+  if (state.MeasuredWith == MeasuredCalibration::Loaded) state.MeasuredWith = MeasuredCalibration::Earlier;
+}
 
 inline void SelectEarChannel(AppState& state, int32_t ear) {
   const ChannelGains gains = ChannelGainsOfEar(ear);

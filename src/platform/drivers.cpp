@@ -44,7 +44,7 @@ class NoEndpointVolume : public EndpointVolume {
 
 }  // namespace
 
-PlatformDrivers MakeDrivers(Host& host, const DriverOptions& options) {
+PlatformDrivers MakeDrivers(Host& host, const DriverOptions& options, const std::string& streamName) {
   std::string choice = options.audio;
   if (choice.empty()) {
     const char* env = std::getenv("SONAVEL_AUDIO");
@@ -79,7 +79,7 @@ PlatformDrivers MakeDrivers(Host& host, const DriverOptions& options) {
     }
     if (pulse) {
       d.audioSystem = "pulse";
-      d.waveOut = std::make_unique<PulseWaveOut>(pulse);
+      d.waveOut = std::make_unique<PulseWaveOut>(pulse, streamName.empty() ? PulseStreamName : streamName);
       d.useEndpointVolume = pulse->DefaultSinkAnswers();
       d.endpointVolume = std::make_unique<PulseEndpointVolume>(pulse);
       d.outputWatch = std::make_unique<PulseOutputWatch>(pulse);

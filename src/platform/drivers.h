@@ -34,6 +34,9 @@ struct PlatformDrivers {
 };
 
 // Throws SonavelError for an unknown SONAVEL_AUDIO value or a malformed mixer fixture.
-PlatformDrivers MakeDrivers(Host& host, const DriverOptions& options = {});
+// `streamName` names the playback stream in the sound server's tools (pavucontrol): the program
+// gives it in the interface's language; empty, the driver's own German name.
+PlatformDrivers MakeDrivers(Host& host, const DriverOptions& options = {},
+                            const std::string& streamName = "");
 
 }  // namespace sonavel

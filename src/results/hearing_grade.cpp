@@ -126,8 +126,12 @@ std::vector<std::string> GradeLines(const HearingGrade& g, char decimalSeparator
   lines.push_back(averages);
   if (g.Grade)
     lines.push_back("WHO-Grad (besseres Ohr, " + std::string(EarName(*g.BetterEar)) + "): " + WhoGradeName(*g.Grade));
-  else
+  else if (!g.Pta[RightEar] && !g.Pta[LeftEar])
     lines.push_back("WHO-Grad: nicht bestimmbar (PTA4 beider Ohren fehlt)");
+  else
+    // The ear without an average could be the better one.
+    lines.push_back(g.Pta[RightEar] ? "WHO-Grad: nicht bestimmbar (PTA4 links fehlt)"
+                                    : "WHO-Grad: nicht bestimmbar (PTA4 rechts fehlt)");
   if (g.Asymmetric) lines.push_back("Seitendifferenz ab 15 dB: einseitige oder asymmetrische Hörminderung");
   return lines;
 }

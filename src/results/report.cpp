@@ -12,18 +12,55 @@ std::vector<ReportPoint> PointsOf(const PatientFile& a, int32_t ear, const Frequ
                                   int32_t minReversals) {
   std::vector<ReportPoint> points;
   for (int32_t r = 0; r < MeasuredSlotCount; ++r) {
-    if (!a.HasResult(ear, r)) continue;
     ReportPoint p;
     p.Hz = RecordSlotFrequency(table, r);
-    p.Level = a.Threshold[ear][r];
-    p.NoResponse = p.Level >= ReportCeiling;
-    p.Inaccurate = InaccurateResult(a, ear, r, minReversals);
+    if (a.HasResult(ear, r)) {
+      p.Level = a.Threshold[ear][r];
+      p.Inaccurate = InaccurateResult(a, ear, r, minReversals);
+    } else if (NoResponseAtCeiling(a, ear, r)) {
+      p.Level = ReportCeiling;
+      p.NoResponse = true;
+    } else {
+      continue;
+    }
     points.push_back(p);
   }
   return points;
 }
 
+std::string CalibrationDate(const CalibrationHeader& header) {
+  return header.CalibrationDate + " " + header.CalibrationTime;
+}
+
+std::string CalibrationDevices(const CalibrationHeader& header) {
+  return "Soundkarte: " + header.Soundcard + "; Kopfhörer: " + header.Headphones +
+         "; kalibriert von: " + header.Person;
+}
+
+// What is known of the calibration the audiogram was measured with: the one loaded now when a
+// New Test of this program measured it with that one; otherwise that it is not known, and which
+// one is loaded now.
+std::vector<std::string> CalibrationLines(const AppState& state, const CalibrationHeader& header) {
+  if (state.CalibrationLoaded && state.MeasuredWith == MeasuredCalibration::Loaded)
+    return {"Gemessen mit der Kalibrierung nach Gehör vom " + CalibrationDate(header),
+            CalibrationDevices(header)};
+  std::vector<std::string> lines;
+  lines.push_back(state.MeasuredWith == MeasuredCalibration::Earlier
+                      ? "Gemessen ganz oder teilweise mit einer früher geladenen Kalibrierung."
+                      : "Die Audiogrammdatei hält nicht fest, mit welcher Kalibrierung gemessen wurde.");
+  if (state.CalibrationLoaded) {
+    lines.push_back("Jetzt geladen: Kalibrierung nach Gehör vom " + CalibrationDate(header));
+    lines.push_back(CalibrationDevices(header));
+  }
+  return lines;
+}
+
 }  // namespace
+
+bool NoResponseAtCeiling(const PatientFile& a, int32_t ear, int32_t slot) {
+  const ReverseRow& row = a.Reverse[ear][slot];
+  return !a.HasResult(ear, slot) && (row[0] == 0 || row[0] == 1) && row[1] > ReportCeiling;
+}
 
 ReportContent BuildReport(const AppState& state, const CalibrationHeader& header, const RegionalFormat& regional,
                           const LocalDateTime& now) {
@@ -44,16 +81,7 @@ ReportContent BuildReport(const AppState& state, const CalibrationHeader& header
                    ? "Test vom " + a.TestDateStamp + " um " + a.TestTimeStamp
                    : "Kein Testergebnis";
 
-  if (state.CalibrationLoaded) {
-    r.CalibrationLines.push_back("Kalibrierung nach Gehör vom " + header.CalibrationDate + " " +
-                                 header.CalibrationTime + ", Datei " + state.Settings.CalFilename);
-    r.CalibrationLines.push_back("Soundkarte: " + header.Soundcard + "; Kopfhörer: " + header.Headphones +
-                                 "; kalibriert von: " + header.Person);
-  } else {
-    r.CalibrationLines.push_back(
-        "Keine Kalibrierung geladen: die Pegel beruhen auf der Annahme, dass Vollaussteuerung 70 dB HL "
-        "ergibt.");
-  }
+  r.CalibrationLines = CalibrationLines(state, header);
 
   for (int32_t e = 0; e < EarCount; ++e) r.Points[e] = PointsOf(a, e, state.FrequencyTable, minReversals);
   std::optional<AudiogramComparison> comparison;
@@ -70,7 +98,9 @@ ReportContent BuildReport(const AppState& state, const CalibrationHeader& header
     bool any = false;
     for (int32_t e = 0; e < EarCount; ++e) {
       if (!a.HasResult(e, slot)) {
-        row.Cells[e] = "–";
+        const bool noResponse = NoResponseAtCeiling(a, e, slot);
+        row.Cells[e] = noResponse ? ">" + std::to_string(ReportCeiling) : "–";
+        any = any || noResponse;
         continue;
       }
       any = true;

@@ -20,14 +20,15 @@ namespace sonavel {
 // One symbol of the report's audiogram.
 struct ReportPoint {
   int32_t Hz = 0;
-  int32_t Level = 0;        // dB HL
-  bool NoResponse = false;  // at or above the ceiling: drawn at the ceiling with a down-arrow
+  int32_t Level = 0;        // dB HL; the ceiling for no response
+  bool NoResponse = false;  // no answer up to the ceiling: drawn there with a down-arrow
   bool Inaccurate = false;
 };
 
 struct ReportTableRow {
   int32_t Hz = 0;
-  std::array<std::string, EarCount> Cells;  // "15", "15*" (inaccurate), "–" (no result)
+  // "15", "15*" (inaccurate), ">70" (no response up to the ceiling), "–" (no result)
+  std::array<std::string, EarCount> Cells;
   std::array<std::string, EarCount> Changes;  // with a comparison: "+5", else empty
 };
 
@@ -60,13 +61,19 @@ struct ReportContent {
   std::string Footer;
 };
 
-// The ceiling of the test's scale: a threshold there means the listener did not answer the
-// loudest tone.
+// The ceiling of the test's scale, where a slot without an answer is drawn.
 constexpr int32_t ReportCeiling = CeilingHL;
 
-// The report of the state's audiogram with the calibration header in use (`header` empty for
-// none loaded) and, when `earlier` is given, its comparison; `now` dates the report and counts
-// the age where the test date does not read.
+// The listener never answered up to the ceiling: the slot's measurement rose above the ceiling
+// and ended there with its one reversal entry, the level of that last tone. Such a slot keeps
+// no result (its count stays 0) while its first entry holds that level, above the ceiling. A
+// measured threshold, even one at or above the ceiling, is no such slot.
+bool NoResponseAtCeiling(const PatientFile& audiogram, int32_t ear, int32_t slot);
+
+// The report of the state's audiogram with the header of the calibration loaded now (read only
+// when one is loaded) and, when the state holds one, its comparison; `now` dates the report and
+// counts the age where the test date does not read. The calibration lines say what is known of
+// the calibration the audiogram was measured with (AppState::MeasuredWith).
 ReportContent BuildReport(const AppState& state, const CalibrationHeader& header, const RegionalFormat& regional,
                           const LocalDateTime& now);
 

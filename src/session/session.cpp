@@ -180,7 +180,7 @@ bool Session::AcceptNewCalibration(const std::string& person, const std::string&
   CalHeader.Comment = comment;
   for (int32_t e = 0; e < EarCount; ++e)
     for (int32_t i = 1; i <= MeasuredSlotCount; ++i) State.CalibrationData[e][i] = WorkingCalibration[e][i];
-  State.CalibrationLoaded = true;
+  TakeCalibrationIntoUse(State);
   NewCalibrationPending = false;
   return true;
 }

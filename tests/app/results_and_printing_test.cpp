@@ -15,6 +15,8 @@
 #include "app/printing.h"
 #include "app/results_window.h"
 #include "files/audiogram_file.h"
+#include "model/frequencies.h"
+#include "results/report.h"
 #include "test_run_rig.h"
 
 namespace sonavel::apptest {
@@ -327,6 +329,48 @@ TEST(ReportAndComparison, FromTheMainWindowIntoTheResultsWindowAndAPdf) {
   // New ends the comparison.
   w.New1Click();
   EXPECT_FALSE(r.State().Comparison.has_value());
+}
+
+// The report names the calibration of the measurement only while it is known: after a New Test
+// with the calibration loaded then, until another is taken into use or a file is opened.
+TEST(ReportAndComparison, TheCalibrationLineFollowsTestsCalibrationsAndFiles) {
+  TestRunRig r;
+  TfrmMain& w = r.Window();
+  Session& session = w.GetSession();
+  // One frequency, no trial run: a short test.
+  for (const TestFrequency& f : TestFrequencies) r.State().Settings.*f.Check = f.Hz == 1000;
+  r.State().Settings.Trial = false;
+  r.State().Settings.Retest = false;
+  session.CalHeader.CalibrationDate = "01.12.2026";
+  session.CalHeader.CalibrationTime = "10:15:00";
+  const auto firstLine = [&] {
+    return BuildReport(r.State(), session.CalHeader, RegionalDeDe(), r.rig.host.Now())
+        .CalibrationLines.front();
+  };
+  const std::string notRecorded =
+      "Die Audiogrammdatei hält nicht fest, mit welcher Kalibrierung gemessen wurde.";
+  EXPECT_EQ(firstLine(), notRecorded);
+
+  w.NewTest1Click();
+  ASSERT_TRUE(r.State().ResultsPresent);
+  EXPECT_EQ(firstLine(), "Gemessen mit der Kalibrierung nach Gehör vom 01.12.2026 10:15:00");
+
+  ASSERT_TRUE(session.LoadCalibration(Fixture("cal/text255.cal")));
+  EXPECT_EQ(firstLine(), "Gemessen ganz oder teilweise mit einer früher geladenen Kalibrierung.");
+  const std::string loadedNow =
+      BuildReport(r.State(), session.CalHeader, RegionalDeDe(), r.rig.host.Now()).CalibrationLines.at(1);
+  EXPECT_EQ(loadedNow, "Jetzt geladen: Kalibrierung nach Gehör vom " + session.CalHeader.CalibrationDate +
+                           " " + session.CalHeader.CalibrationTime);
+
+  w.NewTest1Click();
+  EXPECT_EQ(firstLine(), "Gemessen mit der Kalibrierung nach Gehör vom " + session.CalHeader.CalibrationDate +
+                             " " + session.CalHeader.CalibrationTime);
+  ASSERT_TRUE(session.OpenAudiogram(Fixture("aud/full.aud")));
+  EXPECT_EQ(firstLine(), notRecorded);
+
+  w.NewTest1Click();
+  ASSERT_TRUE(session.NewAudiogram());
+  EXPECT_EQ(firstLine(), notRecorded);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "calibration/calibration_file.h"
 #include "cli/cli_test_support.h"
@@ -88,6 +90,60 @@ TEST(ResultsCommand, PrintsWhatTheResultsWindowShows) {
   EXPECT_EQ(cli::ParseJson(off.out).Find("thresholds")->items[0].items[6].integer, 16);
   const auto on = RunCliCommand({"results", DataPath("aud/no_threshold.aud"), "--json"});
   EXPECT_EQ(cli::ParseJson(on.out).Find("thresholds")->items[0].items[6].integer, 17);
+}
+
+// The grade section in JSON: both averages (left, right), the WHO grade of the better ear, which
+// ear that is, and the asymmetry mark; null where the averages do not allow them.
+TEST(ResultsCommand, TheGradeSectionAsJson) {
+  TempDir dir;
+  // 500, 1000, 2000 and 4000 Hz of each ear; NoResult leaves one without a result.
+  const auto write = [&](const std::string& name, std::array<int32_t, 4> right, std::array<int32_t, 4> left) {
+    PatientFile a;
+    a.TestDateStamp = "07-03-2018";
+    a.TestTimeStamp = "14h30";
+    for (size_t i = 0; i < 4; ++i) {
+      a.Threshold[RightEar][std::array{2, 4, 6, 8}[i]] = right[i];
+      a.Threshold[LeftEar][std::array{2, 4, 6, 8}[i]] = left[i];
+    }
+    WriteFile(dir.File(name), a, PersonalData{}, RegionalDeDe());
+    return dir.File(name);
+  };
+  struct Case {
+    std::string file;
+    std::optional<double> left, right;
+    const char* grade;  // nullptr: null
+    const char* better;
+    bool asymmetric;
+  } cases[] = {
+      {DataPath("aud/full.aud"), 22.25, 22.5, "mild", "left", false},
+      {write("apart.aud", {10, 10, 10, 11}, {40, 40, 40, 40}), 40, 10.25, "no hearing loss", "right", true},
+      {write("severe.aud", {70, 75, 80, 90}, {65, 65, 65, 65}), 65, 78.75, "severe", "left", false},
+      {write("one.aud", {10, 10, 10, NoResult}, {40, 40, 40, 40}), 40, std::nullopt, nullptr, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto r = RunCliCommand({"results", c.file, "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const cli::JsonValue j = cli::ParseJson(r.out);
+    const auto& pta = j.Find("pta4")->items;
+    ASSERT_EQ(pta.size(), 2u);
+    for (const auto& [value, expected] : {std::pair{&pta[0], c.left}, std::pair{&pta[1], c.right}}) {
+      if (expected)
+        EXPECT_EQ(value->number, *expected);
+      else
+        EXPECT_EQ(value->kind, cli::JsonValue::Kind::Null);
+    }
+    for (const auto& [name, expected] : {std::pair{"whoGrade", c.grade}, std::pair{"betterEar", c.better}}) {
+      const cli::JsonValue* v = j.Find(name);
+      ASSERT_NE(v, nullptr) << name;
+      if (expected)
+        EXPECT_EQ(v->text, expected) << name;
+      else
+        EXPECT_EQ(v->kind, cli::JsonValue::Kind::Null) << name;
+    }
+    ASSERT_EQ(j.Find("asymmetric")->kind, cli::JsonValue::Kind::Boolean);
+    EXPECT_EQ(j.Find("asymmetric")->boolean, c.asymmetric);
+  }
 }
 
 TEST(CalCommands, InfoAndMakeRoundTrip) {
@@ -227,6 +283,12 @@ TEST(FileCommands, BadInputExitsWithStatusTwoAndOneLine) {
       {{"results", DataPath("aud/full.aud"), "--today", "2018-02-30"}, "--today"},
       {{"results", DataPath("aud/full.aud"), "--min-reversals", "sechs"}, "--min-reversals"},
       {{"results", DataPath("aud/full.aud"), "--reject-first", "yes"}, "--reject-first"},
+      {{"report", DataPath("aud/full.aud"), "--out", dir.File("x.pdf"), "--min-reversals", "sechs"},
+       "--min-reversals"},
+      {{"report", DataPath("aud/full.aud"), "--out", dir.File("x.pdf"), "--reject-first", "yes"},
+       "--reject-first"},
+      {{"simulate", "--out", dir.File("x.aud"), "--start", "2026-12-11 25:00"}, "--start"},
+      {{"simulate", "--out", dir.File("x.aud"), "--start", "11.12.2026"}, "--start"},
       {{"cal-info", dir.File("bad.cal")}, "Not a valid Calibration Data File"},
       {{"cal-info", DataPath("cal/text255.cal"), "extra"}, "unexpected argument"},
       {{"cal-make", dir.File("bad.cal"), "--out", dir.File("x.cal")}, "JSON line 1, column 1"},
@@ -238,6 +300,7 @@ TEST(FileCommands, BadInputExitsWithStatusTwoAndOneLine) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir.File("x.aud")));
   EXPECT_FALSE(std::filesystem::exists(dir.File("x.cal")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("x.pdf")));
 
   // A file that cannot be written is a failure of the system.
   const auto r = RunCliCommand({"export", DataPath("aud/full.aud"), "--out", dir.File("no/dir/a.txt")});

@@ -47,6 +47,16 @@ TEST(SimulateCommand, JsonHasTheRunsRecordAndTheFilesAreWritten) {
   EXPECT_EQ(std::count(txt.begin(), txt.end(), '\n'), 560);
 }
 
+// --start sets the virtual clock: the test is dated that day, at that hour plus the run's length.
+TEST(SimulateCommand, TheStartDatesTheTest) {
+  test::TempDir dir;
+  ASSERT_EQ(RunCliCommand({"simulate", "--out", dir.File("s.aud"), "--start", "2024-11-05 09:30"}).status, 0);
+  const auto results = RunCliCommand({"results", dir.File("s.aud"), "--json"});
+  ASSERT_EQ(results.status, 0) << results.err;
+  const std::string line = cli::ParseJson(results.out).Find("dateLine")->text;
+  EXPECT_EQ(line.rfind("Testdatum: 05-11-2024 Uhrzeit: 9h", 0), 0u) << line;
+}
+
 TEST(SimulateCommand, TheOperatorAndTheListenerFollowTheOptions) {
   test::TempDir dir;
   struct Case {

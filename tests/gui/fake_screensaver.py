@@ -37,7 +37,8 @@ def on_call(connection, sender, path, interface, method, parameters, invocation)
     if method == "Inhibit":
         cookie = next_cookie[0]
         next_cookie[0] += 1
-        write(f"inhibit {cookie} {parameters.unpack()[0]}")
+        application, reason = parameters.unpack()
+        write(f"inhibit {cookie} {application} {reason}")
         invocation.return_value(GLib.Variant("(u)", (cookie,)))
     elif method == "UnInhibit":
         write(f"uninhibit {parameters.unpack()[0]}")

@@ -462,6 +462,11 @@ def inhibits(d):
     return [c for c in d.screensaver_calls() if c[0] == "inhibit"]
 
 
+def inhibit_reason(call):
+    """The reason an Inhibit call gave, as the desktop shows it."""
+    return " ".join(call[3:])
+
+
 @case
 def a_demonstration_test_holds_the_screen_saver_and_ends_by_escape_or_close(d):
     """The screen saver is held off from the start of every run, also the one after an abort;
@@ -470,6 +475,7 @@ def a_demonstration_test_holds_the_screen_saver_and_ends_by_escape_or_close(d):
     p, main = start(d, "--demo")
     start_demo_test(p, main)
     wait_until(lambda: len(inhibits(d)) == 1, 5, "the screen saver to be held off")
+    check(inhibit_reason(inhibits(d)[0]) == "Hörtest läuft", f"the reason given is {inhibits(d)[0][3:]}")
     activate(p.window(TEST_WINDOW).name)
     key("Escape")  # ends the trial run at the end of its tone
     answer(p, "Reaktionstaster", "Abbrechen")
@@ -631,6 +637,25 @@ def an_english_desktop_gets_the_english_interface(d):
     key("F1")
     p.window("Sonavel - Help")
     wait_until(lambda: help_topic(p, "Sonavel - Help") == "The Main Window", 5, "the English help on the main window")
+
+
+@case
+def an_english_desktop_is_told_in_english_why_the_screen_saver_is_held_off(d):
+    """The desktop shows the reason a program holds the screen saver off: in the interface's
+    language."""
+    # The English desktop's number format.
+    d.install_key(values={**SHORT_TEST, "Pulse Duration(s)": '"0.3"', "Pause Duration(s)": '"0.2"'})
+    p, main = start(d, "--demo", extra_env={"LANG": "en_GB.UTF-8"})
+    activate(MAIN)
+    key("F5")
+    answer(p, "Show instructions", "No")
+    answer(p, "practice phase", "OK")
+    p.window(re.compile(r"^Audiogram - "))
+    wait_until(lambda: len(inhibits(d)) == 1, 5, "the screen saver to be held off")
+    check(inhibit_reason(inhibits(d)[0]) == "Hearing test in progress", f"the reason given is {inhibits(d)[0][3:]}")
+    g.close_window(MAIN_X)
+    status = p.ended(10)
+    check(status == 0, f"the program ended with status {status}")
 
 
 @case

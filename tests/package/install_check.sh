@@ -25,6 +25,10 @@ done
 odd=$(awk '$2 != "root/root" || ($1 !~ /^d/ && $1 != "-rw-r--r--" && $1 != "-rwxr-xr-x") || ($1 ~ /^d/ && $1 != "drwxr-xr-x")' <<<"$listing")
 [[ -z "$odd" ]] || fail "owner or mode not as Debian wants it:
 $odd"
+# Every help page of both languages.
+for page in help/de/*.html help/en/*.html help/style.css; do
+  grep -q " ./usr/share/sonavel/$page\$" <<<"$listing" || fail "$page is not in the package"
+done
 
 # A sonavel left from an earlier run would make apt-get keep the old files.
 if dpkg-query -W -f='${Status}' sonavel 2>/dev/null | grep -q 'install ok installed'; then
@@ -39,6 +43,15 @@ installed=1
 /usr/bin/sonavel-cli --help >/dev/null || fail "sonavel-cli --help"
 answer=$(QT_QPA_PLATFORM=offscreen /usr/bin/sonavel --version) || fail "sonavel --version"
 [[ "$answer" == "Sonavel $version" ]] || fail "sonavel --version says '$answer', not 'Sonavel $version'"
+# The installed program finds its help pages in the package's folder, in either language (and not
+# in the source tree it was built from).
+for language in de en; do
+  folder=$(env -u SONAVEL_HELP_DIR SONAVEL_LANGUAGE=$language /usr/bin/sonavel --help-folder) ||
+    fail "sonavel finds no help pages for $language"
+  [[ "$(realpath "$folder")" == /usr/share/sonavel/help/$language ]] ||
+    fail "sonavel takes its $language help pages from '$folder'"
+  [[ -f "$folder/topic_01.html" ]] || fail "$folder has no topic_01.html"
+done
 
 # dpkg's triggers have registered the file types and the desktop entry that opens them; a fresh
 # XDG environment so that only the system's folders count.

@@ -91,10 +91,33 @@ TEST(HearingGrade, LinesInTheUsersNumberFormat) {
             (std::vector<std::string>{"PTA4 (0,5/1/2/4 kHz): rechts 10,25 dB HL, links 40 dB HL",
                                       "WHO-Grad (besseres Ohr, rechts): keine Hörminderung",
                                       "Seitendifferenz ab 15 dB: einseitige oder asymmetrische Hörminderung"}));
-  SetPta(a, LeftEar, {40, 40, 40, NoResult});
-  EXPECT_EQ(GradeLines(GradeOf(a), '.'),
-            (std::vector<std::string>{"PTA4 (0,5/1/2/4 kHz): rechts 10.25 dB HL, links nicht bestimmbar",
-                                      "WHO-Grad: nicht bestimmbar (PTA4 beider Ohren fehlt)"}));
+}
+
+// Without both averages there is no better ear: the line names the ear whose average is missing.
+TEST(HearingGrade, AMissingAverageIsNamedByItsEar) {
+  struct Case {
+    std::array<int32_t, 4> right, left;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{10, 10, 10, 11},
+       {40, 40, 40, NoResult},
+       {"PTA4 (0,5/1/2/4 kHz): rechts 10.25 dB HL, links nicht bestimmbar",
+        "WHO-Grad: nicht bestimmbar (PTA4 links fehlt)"}},
+      {{NoResult, 10, 10, 10},
+       {40, 40, 40, 40},
+       {"PTA4 (0,5/1/2/4 kHz): rechts nicht bestimmbar, links 40 dB HL",
+        "WHO-Grad: nicht bestimmbar (PTA4 rechts fehlt)"}},
+      {{NoResult, 10, 10, 10},
+       {40, NoResult, 40, 40},
+       {"PTA4 (0,5/1/2/4 kHz): rechts nicht bestimmbar, links nicht bestimmbar",
+        "WHO-Grad: nicht bestimmbar (PTA4 beider Ohren fehlt)"}},
+  };
+  for (const Case& c : cases) {
+    PatientFile a;
+    SetPta(a, RightEar, c.right);
+    SetPta(a, LeftEar, c.left);
+    EXPECT_EQ(GradeLines(GradeOf(a), '.'), c.lines);
+  }
 }
 
 TEST(Comparison, ChangesPerFrequencyTheShiftAndTheMarkedFrequencies) {

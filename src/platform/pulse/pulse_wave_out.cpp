@@ -14,7 +14,8 @@ constexpr double ServerTimeout = 3.0;
 // that a stalled server never holds up the caller.
 }  // namespace
 
-PulseWaveOut::PulseWaveOut(std::shared_ptr<PulseConnection> connection) : c_(std::move(connection)) {}
+PulseWaveOut::PulseWaveOut(std::shared_ptr<PulseConnection> connection, std::string streamName)
+    : c_(std::move(connection)), streamName_(std::move(streamName)) {}
 
 PulseWaveOut::~PulseWaveOut() { Close(); }
 
@@ -76,9 +77,9 @@ int32_t PulseWaveOut::CreateStream() {
     return WaveError;
   }
   pa_proplist* props = pa_proplist_new();
-  pa_proplist_sets(props, PA_PROP_MEDIA_NAME, "Hörtest");
+  pa_proplist_sets(props, PA_PROP_MEDIA_NAME, streamName_.c_str());
   pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "test");
-  stream_ = pa_stream_new_with_proplist(c_->Context(), "Hörtest", &spec_, nullptr, props);
+  stream_ = pa_stream_new_with_proplist(c_->Context(), streamName_.c_str(), &spec_, nullptr, props);
   pa_proplist_free(props);
   if (!stream_) {
     lastError_ = "Der Audioserver legt keinen Wiedergabestrom an: " + c_->LastErrorText();

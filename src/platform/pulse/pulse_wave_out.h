@@ -17,9 +17,14 @@
 
 namespace sonavel {
 
+// The playback stream's name in the sound server's tools, unless the program gives its own.
+constexpr const char* PulseStreamName = "Hörtest";
+
 class PulseWaveOut : public WaveOut {
  public:
-  explicit PulseWaveOut(std::shared_ptr<PulseConnection> connection);
+  // `streamName` names the playback stream in the sound server's tools.
+  explicit PulseWaveOut(std::shared_ptr<PulseConnection> connection,
+                        std::string streamName = PulseStreamName);
   ~PulseWaveOut() override;
 
   int32_t GetNumDevs() override;
@@ -52,6 +57,7 @@ class PulseWaveOut : public WaveOut {
   void DropStream();
 
   std::shared_ptr<PulseConnection> c_;
+  std::string streamName_;
   std::vector<PulseSink> sinks_;
   bool open_ = false;
   std::string sinkName_;  // empty: the default sink

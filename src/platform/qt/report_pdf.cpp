@@ -7,12 +7,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "core/error.h"
 #include "files/atomic_file.h"
+#include "model/frequencies.h"
 #include "platform/qt/qt_text.h"
 
 namespace sonavel {
@@ -21,30 +23,114 @@ namespace {
 
 // The page is drawn in tenths of a millimetre.
 constexpr int Resolution = 254;
-constexpr double PageWidth = 2100, Margin = 150, Width = PageWidth - 2 * Margin;
+constexpr double PageWidth = 2100, PageHeight = 2970, Margin = 150, Width = PageWidth - 2 * Margin;
+// The footer's line at the foot of the page; the signature's line below the texts, near the foot
+// unless the texts reach further down, and always above the footer.
+constexpr double FooterTop = PageHeight - Margin - 40;
+constexpr double SignaturePreferred = PageHeight - Margin - 220;
+constexpr double SignatureGap = 100;
+// The person's labels take this width; their values the rest of the line.
+constexpr double PersonLabelWidth = 400;
 
 const QColor RightColour(200, 0, 0), LeftColour(0, 60, 200), EarlierColour(150, 150, 150);
 
-QFont Font(double points, bool bold = false) {
+QFont BaseFont(double points, bool bold = false) {
   QFont f(QStringLiteral("DejaVu Sans"));
   f.setPointSizeF(points);
   f.setBold(bold);
+  // Without ligatures: "ff" of "Seitendifferenz" stays two letters for whoever copies or searches
+  // the page's text.
+  f.setStyleStrategy(QFont::PreferNoShaping);
   return f;
 }
 
-// Writes a block of text from `y` over the page's width, wrapped; returns the y below it.
-double Text(QPainter& p, double y, const std::string& text, const QFont& font, double gap = 12) {
-  p.setFont(font);
-  const QRectF area(Margin, y, Width, 2000);
-  const QRectF used = p.boundingRect(area, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, Q(text));
-  p.drawText(area, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, Q(text));
-  return y + used.height() + gap;
+// The lines of `text` wrapped to `width`: at most `maxLines`, the last one cut with an ellipsis
+// when the text goes on beyond it.
+QStringList WrappedLines(const QString& text, const QFont& font, QPaintDevice* device, double width,
+                         int maxLines) {
+  QString flat = text;
+  flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  QStringList lines;
+  if (flat.isEmpty()) return lines;
+  QTextLayout layout(flat, font, device);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    if (static_cast<int>(lines.size()) == maxLines - 1) {
+      const QString rest = flat.mid(line.textStart()).trimmed();
+      lines << QFontMetricsF(font, device).elidedText(rest, Qt::ElideRight, width);
+      break;
+    }
+    QString part = flat.mid(line.textStart(), line.textLength());
+    while (part.endsWith(QLatin1Char(' '))) part.chop(1);
+    lines << part;
+  }
+  layout.endLayout();
+  return lines;
 }
 
-// The audiogram: frequency on an octave scale from 125 to 8000 Hz, -10 to 120 dB HL downwards.
-class Chart {
+// How large the page's variable parts are drawn: the chart's height and the size of the texts.
+// The page takes the first of the steps whose content leaves room for the signature.
+struct Scale {
+  double chartHeight;
+  double text;
+};
+
+// The content above the signature, drawn or only measured.
+class Page {
  public:
-  Chart(QRectF area, const ReportLabels& labels) : a_(area), labels_(labels) {}
+  Page(QPainter& p, Scale scale, bool draw) : p_(p), scale_(scale), draw_(draw) {}
+
+  QFont Font(double points, bool bold = false) const { return BaseFont(points * scale_.text, bold); }
+  double Size(double length) const { return length * scale_.text; }
+
+  // Writes `text` from (x, y) in lines of at most `width`, no more than `maxLines` of them;
+  // returns the y below them and the gap.
+  double Text(double x, double y, double width, const std::string& text, const QFont& font, int maxLines,
+              double gap) const {
+    const QFontMetricsF metrics(font, p_.device());
+    const QStringList lines = WrappedLines(Q(text), font, p_.device(), width, maxLines);
+    if (draw_) p_.setFont(font);
+    for (const QString& line : lines) {
+      if (draw_) p_.drawText(QPointF(x, y + metrics.ascent()), line);
+      y += metrics.lineSpacing();
+    }
+    return y + Size(gap);
+  }
+  double Text(double y, const std::string& text, const QFont& font, int maxLines, double gap) const {
+    return Text(Margin, y, Width, text, font, maxLines, gap);
+  }
+
+  // The person's data, a value in two lines at most and the last one (the comment) in three.
+  double Person(double y, const std::vector<std::pair<std::string, std::string>>& person) const {
+    for (size_t i = 0; i < person.size(); ++i) {
+      const auto& [label, value] = person[i];
+      const double labelEnd = Text(Margin, y, PersonLabelWidth - Size(20), label + ":", Font(9, true), 1, 0);
+      const int lines = i + 1 == person.size() ? 3 : 2;
+      const double valueEnd =
+          Text(Margin + PersonLabelWidth, y, Width - PersonLabelWidth, value, Font(9), lines, 0);
+      y = std::max({labelEnd, valueEnd, y + Size(50)});
+    }
+    return y;
+  }
+
+  double Chart(double y, const ReportContent& r) const;
+  double Table(double y, const ReportContent& r) const;
+
+ private:
+  QPainter& p_;
+  Scale scale_;
+  bool draw_;
+};
+
+// The audiogram: frequency on an octave scale from 125 to 8000 Hz, -10 to 120 dB HL downwards.
+class AudiogramChart {
+ public:
+  AudiogramChart(QRectF area, const ReportLabels& labels, const Page& page)
+      : a_(area), labels_(labels), page_(page) {}
 
   double X(int32_t hz) const { return a_.left() + a_.width() * std::log2(hz / 125.0) / 6.0; }
   // A level from a file can be anything: the symbol stays on the chart's edge.
@@ -53,7 +139,7 @@ class Chart {
   }
 
   void Grid(QPainter& p) const {
-    p.setFont(Font(7));
+    p.setFont(page_.Font(7));
     QPen grid(QColor(170, 170, 170));
     grid.setWidthF(2);
     for (int level = -10; level <= 120; level += 10) {
@@ -63,32 +149,29 @@ class Chart {
       p.drawText(QRectF(a_.left() - 110, Y(level) - 30, 95, 60), Qt::AlignRight | Qt::AlignVCenter,
                  QString::number(level));
     }
-    const struct {
-      int hz;
-      const char* label;
-      bool octave;
-    } lines[] = {{125, "125", true},  {250, "250", true},   {500, "500", true},  {750, "", false},
-                 {1000, "1k", true},  {1500, "", false},    {2000, "2k", true},  {3000, "", false},
-                 {4000, "4k", true},  {6000, "", false},    {8000, "8k", true}};
-    for (const auto& l : lines) {
+    // The test frequencies: the octaves from 125 Hz solid and labelled, the ones between dashed.
+    for (const TestFrequency& f : TestFrequencies) {
+      const double octaves = std::log2(f.Hz / 125.0);
+      const bool octave = std::abs(octaves - std::round(octaves)) < 1e-9;
       QPen pen = grid;
-      if (!l.octave) pen.setStyle(Qt::DashLine);
+      if (!octave) pen.setStyle(Qt::DashLine);
       p.setPen(pen);
-      p.drawLine(QPointF(X(l.hz), a_.top()), QPointF(X(l.hz), a_.bottom()));
+      p.drawLine(QPointF(X(f.Hz), a_.top()), QPointF(X(f.Hz), a_.bottom()));
       p.setPen(Qt::black);
-      if (*l.label)
-        p.drawText(QRectF(X(l.hz) - 100, a_.top() - 60, 200, 50), Qt::AlignHCenter | Qt::AlignBottom,
-                   QString::fromLatin1(l.label));
+      if (octave)
+        // Above the symbols of a threshold at -10 dB HL, which reach over the chart's top.
+        p.drawText(QRectF(X(f.Hz) - 100, a_.top() - 80, 200, 50), Qt::AlignHCenter | Qt::AlignBottom,
+                   f.Hz < 1000 ? QString::number(f.Hz) : QString::number(f.Hz / 1000) + QLatin1Char('k'));
     }
     p.setPen(QPen(Qt::black, 4));
     p.setBrush(Qt::NoBrush);
     p.drawRect(a_);
-    p.setFont(Font(7));
+    p.setFont(page_.Font(7));
     p.drawText(QRectF(a_.left(), a_.top() - 120, a_.width(), 50), Qt::AlignHCenter, Q(labels_.FrequencyAxis));
     p.save();
     p.translate(a_.left() - 150, a_.center().y());
     p.rotate(-90);
-    p.drawText(QRectF(-300, -40, 600, 50), Qt::AlignCenter, Q(labels_.LevelAxis));
+    p.drawText(QRectF(-a_.height() / 2, -40, a_.height(), 50), Qt::AlignCenter, Q(labels_.LevelAxis));
     p.restore();
   }
 
@@ -101,13 +184,13 @@ class Chart {
     p.setBrush(Qt::NoBrush);
     std::optional<QPointF> previous;
     for (const ReportPoint& point : points) {
-      const QPointF at(X(point.Hz), Y(point.NoResponse ? ReportCeiling : point.Level));
+      const QPointF at(X(point.Hz), Y(point.Level));
       if (!earlier && previous && !point.NoResponse) p.drawLine(*previous, at);
       previous = point.NoResponse ? std::optional<QPointF>() : std::optional<QPointF>(at);
       Symbol(p, at, ear);
       if (point.NoResponse) Arrow(p, at, ear);
       if (point.Inaccurate && !earlier) {
-        p.setFont(Font(8, true));
+        p.setFont(page_.Font(8, true));
         p.drawText(QRectF(at.x() + 25, at.y() - 80, 60, 60), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("*"));
       }
     }
@@ -135,12 +218,26 @@ class Chart {
 
   QRectF a_;
   const ReportLabels& labels_;
+  const Page& page_;
 };
 
-double Table(QPainter& p, double y, const ReportContent& r) {
+// The chart's labels stand above it and to its left, within the margins.
+double Page::Chart(double y, const ReportContent& r) const {
+  const double top = y + 150;
+  if (draw_) {
+    const AudiogramChart chart(QRectF(Margin + 200, top, Width - 260, scale_.chartHeight), r.Labels, *this);
+    chart.Grid(p_);
+    for (int32_t e : {LeftEar, RightEar}) chart.Ear(p_, r.EarlierPoints[e], e, true);
+    for (int32_t e : {LeftEar, RightEar}) chart.Ear(p_, r.Points[e], e, false);
+    p_.setPen(Qt::black);
+  }
+  return top + scale_.chartHeight + 30;
+}
+
+double Page::Table(double y, const ReportContent& r) const {
   const int columns = static_cast<int>(r.Table.size());
-  if (columns == 0) return Text(p, y, r.Labels.NoThresholds, Font(9));
-  const double labelWidth = 330, cell = std::min(130.0, (Width - labelWidth) / columns), rowHeight = 55;
+  if (columns == 0) return Text(y, r.Labels.NoThresholds, Font(9), 1, 12);
+  const double labelWidth = 330, cell = std::min(130.0, (Width - labelWidth) / columns), rowHeight = Size(55);
   std::vector<std::pair<std::string, std::vector<std::string>>> rows;
   std::vector<std::string> hz, right, left, dRight, dLeft;
   for (const ReportTableRow& row : r.Table) {
@@ -157,22 +254,49 @@ double Table(QPainter& p, double y, const ReportContent& r) {
     rows.push_back({r.Labels.RightChangeRow, dRight});
     rows.push_back({r.Labels.LeftChangeRow, dLeft});
   }
+  const double end = y + static_cast<double>(rows.size()) * rowHeight + Size(30);
+  if (!draw_) return end;
   for (size_t i = 0; i < rows.size(); ++i) {
-    p.setFont(Font(8, i == 0));
-    p.setPen(i == 1 ? RightColour : i == 2 ? LeftColour : QColor(Qt::black));
+    const QFont font = Font(8, i == 0);
+    const QFontMetricsF metrics(font, p_.device());
+    p_.setFont(font);
+    p_.setPen(i == 1 ? RightColour : i == 2 ? LeftColour : QColor(Qt::black));
     const double top = y + static_cast<double>(i) * rowHeight;
-    p.drawText(QRectF(Margin, top, labelWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, Q(rows[i].first));
+    p_.drawText(QRectF(Margin, top, labelWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                metrics.elidedText(Q(rows[i].first), Qt::ElideRight, labelWidth - 10));
     for (int c = 0; c < columns; ++c)
-      p.drawText(QRectF(Margin + labelWidth + c * cell, top, cell, rowHeight), Qt::AlignCenter,
-                 Q(rows[i].second[static_cast<size_t>(c)]));
+      p_.drawText(QRectF(Margin + labelWidth + c * cell, top, cell, rowHeight), Qt::AlignCenter,
+                  metrics.elidedText(Q(rows[i].second[static_cast<size_t>(c)]), Qt::ElideRight, cell));
   }
-  p.setPen(QPen(QColor(120, 120, 120), 2));
+  p_.setPen(QPen(QColor(120, 120, 120), 2));
   for (size_t i = 0; i <= rows.size(); ++i) {
     const double line = y + static_cast<double>(i) * rowHeight;
-    p.drawLine(QPointF(Margin, line), QPointF(Margin + labelWidth + columns * cell, line));
+    p_.drawLine(QPointF(Margin, line), QPointF(Margin + labelWidth + columns * cell, line));
   }
-  p.setPen(Qt::black);
-  return y + static_cast<double>(rows.size()) * rowHeight + 30;
+  p_.setPen(Qt::black);
+  return end;
+}
+
+// Everything above the signature; returns the y below it.
+double Content(QPainter& p, const ReportContent& r, Scale scale, bool draw) {
+  const Page page(p, scale, draw);
+  double y = Margin;
+  y = page.Text(y, r.Title, page.Font(16, true), 2, 30);
+  y = page.Person(y, r.Person);
+  y = page.Text(y + page.Size(10), r.TestLine, page.Font(9, true), 1, 10);
+  for (const std::string& line : r.CalibrationLines) y = page.Text(y, line, page.Font(8), 2, 4);
+  y = page.Chart(y, r);
+  if (draw) p.setPen(Qt::black);
+  y = page.Text(y, r.Legend, page.Font(7), 2, 30);
+  y = page.Table(y, r);
+  for (const std::string& line : r.GradeLines) y = page.Text(y, line, page.Font(9, true), 2, 6);
+  y += page.Size(14);
+  for (const std::string& line : r.SystemLines) y = page.Text(y, line, page.Font(9), 5, 6);
+  if (!r.ComparisonLines.empty()) {
+    y += page.Size(14);
+    for (const std::string& line : r.ComparisonLines) y = page.Text(y, line, page.Font(8), 6, 4);
+  }
+  return y;
 }
 
 }  // namespace
@@ -192,41 +316,34 @@ void WriteReportPdf(const ReportContent& r, const std::string& fileName) {
     QPainter p;
     if (!p.begin(&pdf)) throw SonavelError(cannotWrite, MessageIcon::Error);
     p.setRenderHint(QPainter::Antialiasing);
-    double y = Margin;
-    y = Text(p, y, r.Title, Font(16, true), 30);
-    for (const auto& [label, value] : r.Person) {
-      p.setFont(Font(9, true));
-      p.drawText(QRectF(Margin, y, 400, 50), Qt::AlignLeft | Qt::AlignVCenter, Q(label + ":"));
-      p.setFont(Font(9));
-      p.drawText(QRectF(Margin + 400, y, Width - 400, 50), Qt::AlignLeft | Qt::AlignVCenter, Q(value));
-      y += 50;
+
+    const QFont signatureFont = BaseFont(8), footerFont = BaseFont(6);
+    const double signatureLast = FooterTop - 20 - 10 - QFontMetricsF(signatureFont, p.device()).lineSpacing();
+    // The chart gives way first, then the texts grow smaller; the last step is taken whatever it
+    // needs, and what would not fit is left out rather than drawn over the signature.
+    static constexpr Scale steps[] = {{950, 1.0},  {850, 1.0}, {750, 1.0},  {650, 1.0},
+                                      {600, 0.95}, {600, 0.9}, {600, 0.85}, {600, 0.8},
+                                      {600, 0.75}, {600, 0.7}, {550, 0.65}, {500, 0.6}};
+    Scale scale = std::end(steps)[-1];
+    for (const Scale& step : steps) {
+      if (Content(p, r, step, false) + SignatureGap <= signatureLast) {
+        scale = step;
+        break;
+      }
     }
-    y = Text(p, y + 10, r.TestLine, Font(9, true), 10);
-    for (const std::string& line : r.CalibrationLines) y = Text(p, y, line, Font(8), 4);
+    const double signature =
+        std::min(std::max(Content(p, r, scale, false) + SignatureGap, SignaturePreferred), signatureLast);
+    p.save();
+    p.setClipRect(QRectF(0, 0, PageWidth, signature - SignatureGap / 2));
+    Content(p, r, scale, true);
+    p.restore();
 
-    const Chart chart(QRectF(Margin + 200, y + 150, Width - 260, 950), r.Labels);
-    chart.Grid(p);
-    for (int32_t e : {LeftEar, RightEar}) chart.Ear(p, r.EarlierPoints[e], e, true);
-    for (int32_t e : {LeftEar, RightEar}) chart.Ear(p, r.Points[e], e, false);
-    p.setPen(Qt::black);
-    y = Text(p, y + 150 + 950 + 30, r.Legend, Font(7), 30);
-
-    y = Table(p, y, r);
-    for (const std::string& line : r.GradeLines) y = Text(p, y, line, Font(9, true), 6);
-    y += 14;
-    for (const std::string& line : r.SystemLines) y = Text(p, y, line, Font(9), 6);
-    if (!r.ComparisonLines.empty()) {
-      y += 14;
-      for (const std::string& line : r.ComparisonLines) y = Text(p, y, line, Font(8), 4);
-    }
-
-    // The signature near the foot of the page, below whatever the texts took.
-    const double signature = std::max(y + 120, 2970.0 - Margin - 220);
+    const Page fixed(p, {0, 1.0}, true);
     p.setPen(QPen(Qt::black, 3));
     p.drawLine(QPointF(Margin, signature), QPointF(Margin + 1000, signature));
-    Text(p, signature + 10, r.SignatureLine, Font(8), 0);
+    fixed.Text(signature + 10, r.SignatureLine, signatureFont, 1, 0);
     p.setPen(QColor(100, 100, 100));
-    Text(p, 2970.0 - Margin - 40, r.Footer, Font(6), 0);
+    fixed.Text(FooterTop, r.Footer, footerFont, 1, 0);
     if (!p.end()) throw SonavelError(cannotWrite, MessageIcon::Error);
   }
   if (FailureOf([&] { file->Commit(); })) throw SonavelError(cannotWrite, MessageIcon::Error);
