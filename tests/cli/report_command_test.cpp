@@ -16,15 +16,7 @@ namespace {
 
 // The text of a PDF as poppler reads it, laid out.
 std::string PdfText(const std::string& file) {
-  const std::string command = "pdftotext -layout '" + file + "' - 2>/dev/null";
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) text.append(buf, n);
-    pclose(pipe);
-  }
-  return text;
+  return test::CommandOutput("pdftotext -layout '" + file + "' - 2>/dev/null");
 }
 
 // An earlier audiogram of `first last` with every measured threshold at `level`.

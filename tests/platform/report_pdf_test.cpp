@@ -15,18 +15,7 @@
 namespace sonavel {
 namespace {
 
-std::string Output(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) text.append(buf, n);
-    pclose(pipe);
-  }
-  return text;
-}
-
-bool HavePoppler() { return !Output("command -v pdftotext pdfinfo").empty(); }
+bool HavePoppler() { return !test::CommandOutput("command -v pdftotext pdfinfo").empty(); }
 
 // A line of the page as poppler reads it: its words joined and its box in points.
 struct PageLine {
@@ -40,7 +29,7 @@ struct PageLayout {
 };
 
 PageLayout LayoutOf(const std::string& pdf) {
-  const std::string xml = Output("pdftotext -bbox-layout '" + pdf + "' - 2>/dev/null");
+  const std::string xml = test::CommandOutput("pdftotext -bbox-layout '" + pdf + "' - 2>/dev/null");
   PageLayout out;
   std::smatch m;
   if (std::regex_search(xml, m, std::regex(R"re(<page width="([\d.]+)" height="([\d.]+)")re"))) {
@@ -111,7 +100,7 @@ TEST(ReportPdf, TheFullestReportIsOnePageWithItsSignatureAndFooter) {
   const std::string pdf = (std::filesystem::temp_directory_path() / "sonavel-maximal-report.pdf").string();
   WriteReportPdf(report, pdf);
 
-  const std::string info = Output("pdfinfo '" + pdf + "'");
+  const std::string info = test::CommandOutput("pdfinfo '" + pdf + "'");
   EXPECT_TRUE(std::regex_search(info, std::regex(R"(Pages:\s+1\n)"))) << info;
 
   const PageLayout page = LayoutOf(pdf);
@@ -144,7 +133,7 @@ TEST(ReportPdf, TheFullestReportIsOnePageWithItsSignatureAndFooter) {
   for (const auto* group :
        {&report.CalibrationLines, &report.GradeLines, &report.SystemLines, &report.ComparisonLines})
     lines.insert(lines.end(), group->begin(), group->end());
-  const std::string text = Output("pdftotext -raw '" + pdf + "' - 2>/dev/null");
+  const std::string text = test::CommandOutput("pdftotext -raw '" + pdf + "' - 2>/dev/null");
   for (const std::string& line : lines) EXPECT_NE(text.find(line.substr(0, 24)), std::string::npos) << line;
   EXPECT_NE(text.find("…"), std::string::npos);
   for (const char* cell : {">70", "10*", "40*", "+20", "+50"})
