@@ -9,6 +9,7 @@
 #include "app/hearing_test_window.h"
 #include "app/main_window.h"
 #include "app/printing.h"
+#include "app/qt_host.h"
 #include "app/results_window.h"
 #include "app/translation.h"
 #include "core/error.h"
@@ -36,13 +37,21 @@ void TfrmMain::ConnectTestAndResults() {
 void TfrmMain::NewTest1Click() {
   // A second run cannot start while one is active (F5 pressed again during a run).
   if (session_->Procedure().Running()) return;
-  session_->Procedure().NewTest1Click();
+  {
+    // The run's boxes belong to its test window while that is shown (it stays on top of the
+    // main window), the boxes before and after it to the main window.
+    const BoxOwnerWindow run(host_, testWindow_.get());
+    session_->Procedure().NewTest1Click();
+  }
   AfterRun();
 }
 
 void TfrmMain::Retest1Click() {
   if (session_->Procedure().Running()) return;
-  session_->Procedure().Retest1Click();
+  {
+    const BoxOwnerWindow run(host_, testWindow_.get());
+    session_->Procedure().Retest1Click();
+  }
   AfterRun();
 }
 

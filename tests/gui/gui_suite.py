@@ -165,6 +165,36 @@ def boxes_belong_to_the_window_that_raised_them(d):
     p.no_window(re.compile("^Kalibrierung per Gehör"))
 
 
+@case
+def a_box_of_the_main_window_is_its_own_after_help_from_the_settings(d):
+    """The help asked for in the settings window stands on top only while they are open: a box
+    the main window raises afterwards is the main window's (its transient, on top, with the
+    keyboard, and blocking it), not the help window's."""
+    d.install_key()
+    p, main = start(d)
+    open_settings(p, main)
+    key("F1")
+    p.window(HELP)
+    wait_until(lambda: g.on_top_of(g.exactly(HELP), g.exactly(SETTINGS)), 5, "the help to open over the settings")
+    activate(SETTINGS)
+    key("Escape")
+    p.no_window(SETTINGS)
+    wait_until(lambda: not g.stays_on_top(g.exactly(HELP)), 5, "the help to leave the top with the settings gone")
+    activate(MAIN)
+    key("F5")  # no calibration yet: the main window asks about it
+    box = p.message_box("zunächst kalibriert werden")
+    box_id = g.window_id(g.exactly(box.name))
+    check(g.transient_for(box_id) == g.window_id(MAIN_X),
+          f"the box is a transient of {g.transient_for(box_id)}, not of the main window")
+    check(box.is_enabled(), "the box is disabled")
+    wait_until(lambda: g.active_window_id() == str(box_id), 5, "the box to take the keyboard")
+    check(g.on_top_of(g.exactly(box.name), MAIN_X), "the box stands under the main window")
+    check(g.on_top_of(g.exactly(box.name), g.exactly(HELP)), "the box stands under the help window")
+    key("Escape")  # Nein
+    wait_until(lambda: not box.is_showing(), 5, "Escape to close the box")
+    wait_until(lambda: MAIN_RE.match(g.active_window_name()), 5, "the main window to take the keyboard back")
+
+
 def choose_colour(p, html):
     """Qt's colour dialog: types the colour into its HTML field and takes it with OK."""
     dialog = p.window(re.compile("^Farbe"))

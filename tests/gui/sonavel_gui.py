@@ -311,6 +311,20 @@ def on_top_of(upper_regex, lower_regex):
     return order.index(upper) > order.index(lower)
 
 
+def transient_for(window):
+    """The X id of the window that `window` (an X id) is a transient of, as the program said; None
+    for a window of its own."""
+    out = _run(["xprop", "-id", str(window), "WM_TRANSIENT_FOR"], check=False).stdout
+    m = re.search(r"window id # (0x[0-9a-fA-F]+)", out)
+    return int(m.group(1), 16) if m else None
+
+
+def stays_on_top(name_regex):
+    """Whether the window asks the window manager to keep it above the others."""
+    out = _run(["xprop", "-id", str(window_id(name_regex)), "_NET_WM_STATE"], check=False).stdout
+    return "_NET_WM_STATE_ABOVE" in out or "_NET_WM_STATE_STAYS_ON_TOP" in out
+
+
 def close_window(name_regex):
     """Asks the window manager to close a window, as its close button does."""
     ids = visible_windows(name_regex)
