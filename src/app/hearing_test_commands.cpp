@@ -22,7 +22,8 @@ void TfrmMain::ConnectTestAndResults() {
   printing_ = std::make_unique<PrintService>(*desktop_);
   results_ = std::make_unique<TfrmResults>(ResultsWindowWiring{
       session_->State, host_, session_->Regional, *printing_, [this] { return lblDateTime->text(); }});
-  connect(results_.get(), &TfrmResults::Closed, this, [this] { setEnabled(true); });
+  // The main window is enabled again only when no other secondary window keeps it disabled.
+  connect(results_.get(), &TfrmResults::Closed, this, [this] { SetEnabled(true); });
 
   connect(NewTest1, &QAction::triggered, this, &TfrmMain::NewTest1Click);
   connect(Retest1, &QAction::triggered, this, &TfrmMain::Retest1Click);
