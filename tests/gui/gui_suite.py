@@ -388,7 +388,7 @@ def f1_opens_the_help_of_the_window_with_the_keyboard(d):
     p.no_window(re.compile("^Kalibrierung per Gehör"))
 
 
-def print_dialog_to_file(p, title, pdf, confirm, overwrite=False):
+def print_dialog_to_file(p, title, pdf, confirm):
     """Qt's printer dialog: PDF output into `pdf`, taken with its `confirm` button."""
     dialog = p.window(title)
     activate(title)
@@ -400,10 +400,6 @@ def print_dialog_to_file(p, title, pdf, confirm, overwrite=False):
     g.type_text(pdf)
     dialog.find("label", "Typ:").click()  # closes the field's completion list, as a person would
     dialog.find("push button", confirm).click()
-    if overwrite:
-        # Qt's own dialog asks before it will write over a file that is there.
-        question = p.message_box("existiert bereits")
-        question.find("push button", re.compile("^(&?Ja|&?Yes)$")).click()
     p.no_window(title)
 
 
@@ -413,8 +409,9 @@ def pdf_text(path):
 
 @case
 def printing_to_pdf_never_replaces_a_file_unasked(d):
-    """The printer set-up chooses the printer or a PDF file; the results window's Drucken prints
-    there (or asks where when nothing is set up) and never replaces a file without asking."""
+    """The printer set-up chooses the printer or a PDF file without asking about a file that is
+    there; the results window's Drucken prints there (or asks where when nothing is set up) and
+    never replaces a file without asking."""
     d.install_key()
     p, main = start(d, sample_audiogram(d))
     first, second = d.path("Ausdruck.pdf"), d.path("Ergebnisse.pdf")
@@ -438,10 +435,12 @@ def printing_to_pdf_never_replaces_a_file_unasked(d):
     wait_until(lambda: os.path.exists(first), 10, "the main window's PDF")
     check("Hörschwellenwerte" in pdf_text(first), "the main window's PDF has no threshold row")
 
-    # The printer set-up chooses the file the results window prints to.
+    # The printer set-up chooses the file the results window prints to; it prints nothing, so it
+    # asks nothing about the file that is there (the printout does).
     activate(MAIN)
     g.menu(p, main, "Datei", "Druckereinstellungen")
-    print_dialog_to_file(p, "Druckereinstellungen", second, "OK", overwrite=True)
+    print_dialog_to_file(p, "Druckereinstellungen", second, "OK")
+    check(not [w for w in p.windows() if w.role == "alert" and w.is_showing()], "the set-up asked a question")
 
     # Drucken without a dialog over an existing file asks first: No keeps it, Yes replaces it.
     before = os.stat(second).st_mtime_ns
