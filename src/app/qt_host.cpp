@@ -215,8 +215,11 @@ int32_t QtHost::CheckBoxMessageBox(const std::string& text, const std::string& c
 }
 
 std::optional<bool> QtHost::ControlKeyDown() {
-  // The keyboard's own state, wherever the focus is (queried from the window system).
+  // The keyboard's own state (queried from the window system), while a window of the program
+  // (a box among them) has the keyboard: CTRL pressed in another program is none of the test's.
+  // Meanwhile only the key events of the program's windows tell.
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) return std::nullopt;
+  if (!QGuiApplication::focusWindow()) return std::nullopt;
   return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
 }
 

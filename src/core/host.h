@@ -60,9 +60,10 @@ class Host {
   // Opens the help topic with this context number.
   virtual void OpenHelp(int32_t context) = 0;
 
-  // Whether the CTRL key is down now, as the keyboard has it, when the platform can tell; nothing
-  // when only the key events of the program's windows tell (a press made while a message box has
-  // the keyboard reaches no window of the test, and a held key sends no further events).
+  // Whether the CTRL key is down now, as the keyboard has it, when the platform can tell and a
+  // window of the program has the keyboard; nothing when only the key events of the program's
+  // windows tell (a press made while a message box has the keyboard reaches no window of the
+  // test, and a held key sends no further events).
   virtual std::optional<bool> ControlKeyDown() { return std::nullopt; }
 
   // The windows whose actions are running, the innermost first (see BoxOwnerScope); none outside

@@ -544,6 +544,56 @@ def a_self_test_starts_when_ctrl_is_let_go(d):
     p.no_window(TEST_WINDOW)
 
 
+def response_light_on(d, test):
+    """Whether the test window's response light is lit: red where its black socket is."""
+    x, y, w, h = test.extents()
+    # The light's box is at (19, 340) in the window, 26 by 24 pixels; its middle.
+    out = subprocess.run(["import", "-window", "root", "-crop", f"1x1+{x + 32}+{y + 352}", "+repage", "-depth", "8",
+                          "ppm:-"], env=d.env, capture_output=True).stdout
+    r, gr, b = out[-3:]
+    return r > 180 and gr < 80 and b < 80
+
+
+@case
+def ctrl_in_another_program_is_no_response(d):
+    """During a test CTRL counts while a window of the program has the keyboard: held there it
+    lights the response light; held in another program it lights nothing."""
+    cal = os.path.join(d.source_dir, "tests", "data", "full-scale.cal")
+    short = {**SHORT_TEST, "Trial Run": "dword:00000000", "Reload Cal File": "dword:00000001",
+             "Cal Filename": f'"{cal}"', "Max. Test time(s)": '"60"'}
+    d.install_key(values=short)
+    p, main = start(d)
+    key("F5")
+    answer(p, "Bedienungsanleitung", "Nein")
+    answer(p, "Beim Loslassen startet", "OK")
+    test = p.window(re.compile("^Audiogramm - Hörtest"))
+    activate(test.name)
+    wait_until(lambda: "active" in test.states(), 5, "the test window to have the keyboard")
+    g.key_down("Control_L")
+    wait_until(lambda: response_light_on(d, test), 3, "CTRL in the test window to light the response light")
+    g.key_up("Control_L")
+    wait_until(lambda: not response_light_on(d, test), 3, "the light to go out as CTRL is let go")
+
+    other = subprocess.Popen(["xmessage", "-title", "other", "anderes Programm"], env={**d.env, "LANG": "C"})
+    d.procs.append(other)
+    g.xdotool("windowactivate", "--sync", str(wait_until(lambda: g.visible_windows("^other$"), 5, "the other program")[0]))
+    wait_until(lambda: g.active_window_name() == "other", 5, "the other program to take the keyboard")
+    # The program hears of that a moment later (Qt waits for a focus that might come back at once).
+    wait_until(lambda: "active" not in test.states(), 5, "the test window to lose the keyboard")
+    g.key_down("Control_L")
+    try:
+        # Several tones and pauses of the run go by (half a second each).
+        for _ in range(20):
+            check(not response_light_on(d, test), "CTRL held in another program lit the response light")
+            time.sleep(0.1)
+    finally:
+        g.key_up("Control_L")
+    activate(test.name)
+    key("Escape")
+    answer(p, "Testprozedur unterbrochen!", "OK")
+    p.no_window(TEST_WINDOW)
+
+
 def audiogram_with_every_slot_inaccurate(d):
     """The sample audiogram with every measured slot's spread too wide, by way of its text export."""
     aud, txt = sample_audiogram(d), d.path("inaccurate.txt")
