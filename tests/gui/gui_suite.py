@@ -494,27 +494,39 @@ def inhibits(d):
 @case
 def a_demonstration_test_holds_the_screen_saver_and_ends_by_escape_or_close(d):
     """The screen saver is held off from the start of every run, also the one after an abort;
-    Escape ends the trial run; closing the main window during a run ends the program."""
+    Escape ends the trial run; F1 in the test window opens its help; closing the main window
+    during a run ends the program."""
     d.install_key(values=SHORT_TEST)
     p, main = start(d, "--demo")
     start_demo_test(p, main)
     wait_until(lambda: len(inhibits(d)) == 1, 5, "the screen saver to be held off")
+    # F1 in the test window during the run opens the listener's instructions over it.
+    activate(p.window(TEST_WINDOW).name)
+    key("F1")
+    p.window(HELP)
+    wait_until(lambda: g.on_top_of(g.exactly(HELP), TEST_WINDOW.pattern), 5, "the help to open over the test window")
     activate(p.window(TEST_WINDOW).name)
     key("Escape")  # ends the trial run at the end of its tone
     answer(p, "Reaktionstaster", "Abbrechen")
     p.no_window(TEST_WINDOW)
     wait_until(lambda: any(c[0] == "uninhibit" for c in d.screensaver_calls()), 5, "the screen saver to be let go")
+    # Read once the run is over (during a run the program answers the accessibility bus only
+    # between its polls); the help stays, no longer on top.
+    wanted = topic_title(d, 14)
+    wait_until(lambda: help_topic(p) == wanted, 5, f"F1 in the test window to show {wanted!r}")
+    wait_until(lambda: not g.stays_on_top(g.exactly(HELP)), 5, "the help to leave the top with the test window gone")
+    g.close_window(g.exactly(HELP))
+    p.no_window(HELP)
 
     # The next run, after that abort, holds it off again from its start.
     start_demo_test(p, main)
     wait_until(lambda: len(inhibits(d)) == 2, 5, "the screen saver to be held off in the run after an abort")
 
-    # Closing the main window during the run ends it and the program.
+    # Closing the main window during the run ends it, at the end of the tone that sounds, and the
+    # program (a run that went on would take its ten seconds at 1 kHz).
     g.close_window(MAIN_X)
-    started = time.monotonic()
-    status = p.ended(10)
+    status = p.ended(2.0 * g.TIMEOUT_SCALE)
     check(status == 0, f"the program ended with status {status}")
-    check(time.monotonic() - started < 2.0, "the run did not stop at the end of its tone")
 
 
 @case
@@ -634,6 +646,15 @@ def results_texts_are_shown_whole(d):
     ok = results.find("push button", "OK")
     check(by + bh <= ok.extents()[1], "the box runs into the buttons")
     activate(results.name)
+    # The 1 kHz sentence whole: its text, and on the screen its last line, ending in the full stop
+    # after "ab", inside the label.
+    sentence = next(l for l in labels if l.name.startswith("Die Hörschwelle"))
+    check(re.fullmatch(r"Die Hörschwelle der Wiederholungsmessung bei 1kHz weicht von der ersten Messung "
+                       r"um -?\d+dB ab\.", sentence.name), f"the 1 kHz sentence reads {sentence.name!r}")
+    picture = d.picture(*sentence.extents())
+    lines = g.text_lines(picture)
+    check(lines and g.ends_in_full_stop(picture, lines[-1]),
+          f"the 1 kHz sentence's last line on the screen (of {len(lines)}) does not end in its full stop")
     d.screenshot("results.png")
     key("Return")
     p.no_window(results.name)
