@@ -1,5 +1,7 @@
-// The program's application object: the general error report. An error that a handler does not
-// catch ends that handler and is shown in a message box with its text; the program keeps running.
+// The program's application object: the general error report, and the window of each action. An
+// error that a handler does not catch ends that handler and is shown in a message box with its
+// text; the program keeps running. A key, a click or a shortcut that reaches a window names that
+// window on the host for as long as it is handled, so that the boxes it raises belong to it.
 #pragma once
 
 #include <QApplication>
@@ -15,7 +17,7 @@ class Application : public QApplication {
   Application(int& argc, char** argv);
 
   bool notify(QObject* receiver, QEvent* event) override;
-  // The host whose message boxes report the error (the program's).
+  // The host whose message boxes report the error and own the actions' boxes (the program's).
   void SetHost(Host* host) { host_ = host; }
 
   // Shows the report; the tests replace it to read the text back.

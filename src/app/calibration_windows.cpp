@@ -98,9 +98,10 @@ void CalibrationWindows::BackToMain() {
   // The wizard hands over to the information dialog: the main window stays disabled until that
   // one closes as well.
   if (info_->isVisible() || bioCal_->isVisible()) return;
-  main_.setEnabled(true);
+  // Another secondary window (settings, results) may keep it disabled.
+  main_.SetEnabled(true);
   main_.UpdateMenus();
-  main_.activateWindow();
+  if (main_.isEnabled()) main_.activateWindow();
 }
 
 bool CalibrationWindows::DisablesMain() const {

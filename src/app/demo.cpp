@@ -96,7 +96,7 @@ ListenerSettings ParseDemoOptions(const std::vector<std::string>& args, size_t& 
 
 void DemoHost::ProcessMessages() {
   if (Listener) Listener->Poll();
-  qt_.ProcessMessages();
+  QtHost::ProcessMessages();
 }
 
 Demonstration::Demonstration(const ListenerSettings& listener, bool splash) : listenerSettings_(listener) {

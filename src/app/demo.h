@@ -22,30 +22,15 @@ ListenerSettings ParseDemoOptions(const std::vector<std::string>& args, size_t& 
 extern const char* const DemoOptionsHelp;
 
 // The Qt host, with the listener listening at every event pump.
-class DemoHost : public Host {
+class DemoHost : public QtHost {
  public:
-  LocalDateTime Now() override { return qt_.Now(); }
-  double MonotonicSeconds() override { return qt_.MonotonicSeconds(); }
-  void Sleep(int32_t milliseconds) override { qt_.Sleep(milliseconds); }
   void ProcessMessages() override;
-  int32_t MessageBox(const std::string& text, const std::string& caption, MessageIcon icon, uint32_t buttons,
-                     int32_t helpContext = 0) override {
-    return qt_.MessageBox(text, caption, icon, buttons, helpContext);
-  }
-  int32_t CheckBoxMessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
-                             uint32_t buttons, const std::string& checkBoxText, bool& checked) override {
-    return qt_.CheckBoxMessageBox(text, caption, icon, buttons, checkBoxText, checked);
-  }
-  void OpenHelp(int32_t context) override { qt_.OpenHelp(context); }
   // The simulated listener presses CTRL through key events only; the real keyboard's state
   // would let go of his every press.
   std::optional<bool> ControlKeyDown() override { return std::nullopt; }
 
-  QtHost& Qt() { return qt_; }
+  QtHost& Qt() { return *this; }
   SimListener* Listener = nullptr;
-
- private:
-  QtHost qt_;
 };
 
 class Demonstration {

@@ -54,8 +54,15 @@ bool QtDesktopServices::ChoosePrinter(QWidget* parent, QPrinter& printer, Printe
   if (kind == PrinterDialog::SetUp) {
     dialog.setWindowTitle(Tr("Druckereinstellungen"));
     // The dialog's own button says "Drucken"; here it only takes the choice.
-    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
-      if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+    // It prints nothing, so it takes a PDF file that is there already without asking about it:
+    // the printout asks before it replaces the file.
+    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>()) {
+      QPushButton* ok = box->button(QDialogButtonBox::Ok);
+      if (!ok) continue;
+      ok->setText(QStringLiteral("OK"));
+      QObject::disconnect(box, &QDialogButtonBox::accepted, nullptr, nullptr);
+      QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    }
   } else {
     dialog.setWindowTitle(Tr("Drucken"));
   }

@@ -9,6 +9,7 @@
 #include "app/hearing_test_window.h"
 #include "app/main_window.h"
 #include "app/printing.h"
+#include "app/qt_host.h"
 #include "app/results_window.h"
 #include "app/translation.h"
 #include "core/error.h"
@@ -21,7 +22,8 @@ void TfrmMain::ConnectTestAndResults() {
   printing_ = std::make_unique<PrintService>(*desktop_);
   results_ = std::make_unique<TfrmResults>(ResultsWindowWiring{
       session_->State, host_, session_->Regional, *printing_, [this] { return lblDateTime->text(); }});
-  connect(results_.get(), &TfrmResults::Closed, this, [this] { setEnabled(true); });
+  // The main window is enabled again only when no other secondary window keeps it disabled.
+  connect(results_.get(), &TfrmResults::Closed, this, [this] { SetEnabled(true); });
 
   connect(NewTest1, &QAction::triggered, this, &TfrmMain::NewTest1Click);
   connect(Retest1, &QAction::triggered, this, &TfrmMain::Retest1Click);
@@ -36,13 +38,21 @@ void TfrmMain::ConnectTestAndResults() {
 void TfrmMain::NewTest1Click() {
   // A second run cannot start while one is active (F5 pressed again during a run).
   if (session_->Procedure().Running()) return;
-  session_->Procedure().NewTest1Click();
+  {
+    // The run's boxes belong to its test window while that is shown (it stays on top of the
+    // main window), the boxes before and after it to the main window.
+    const BoxOwnerWindow run(host_, testWindow_.get());
+    session_->Procedure().NewTest1Click();
+  }
   AfterRun();
 }
 
 void TfrmMain::Retest1Click() {
   if (session_->Procedure().Running()) return;
-  session_->Procedure().Retest1Click();
+  {
+    const BoxOwnerWindow run(host_, testWindow_.get());
+    session_->Procedure().Retest1Click();
+  }
   AfterRun();
 }
 

@@ -164,9 +164,13 @@ void THelpWindow::SyncList() {
 void THelpWindow::ShowContext(int32_t context) {
   ShowTopicPage(context);
   // Help asked for in a window that stays on top (the settings, the test window) would open
-  // under it: it stays on top as well then, and as a normal window otherwise.
-  const QWidget* asking = QApplication::activeWindow();
+  // under it: it stays on top as well then, for as long as that window is shown, and is a
+  // normal window otherwise (on top it would cover the main window and its boxes).
+  QWidget* asking = QApplication::activeWindow();
   const bool onTop = asking && asking != this && (asking->windowFlags() & Qt::WindowStaysOnTopHint);
+  if (opener_) opener_->removeEventFilter(this);
+  opener_ = onTop ? asking : nullptr;
+  if (opener_) opener_->installEventFilter(this);
   if (onTop != static_cast<bool>(windowFlags() & Qt::WindowStaysOnTopHint)) {
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
   }
@@ -174,6 +178,25 @@ void THelpWindow::ShowContext(int32_t context) {
   show();
   raise();
   activateWindow();
+}
+
+bool THelpWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == opener_ && event->type() == QEvent::Hide) {
+    // The window the help stood on top for is gone: it stays open, as a normal window, without
+    // taking the keyboard from the window that has it now.
+    opener_->removeEventFilter(this);
+    opener_ = nullptr;
+    if (windowFlags() & Qt::WindowStaysOnTopHint) {
+      const bool shown = isVisible();
+      setWindowFlag(Qt::WindowStaysOnTopHint, false);  // hides the window
+      if (shown) {
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
+        show();
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace sonavel

@@ -2,6 +2,7 @@
 // of its own with back and forward and the list of topics.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -35,6 +36,9 @@ class THelpWindow : public QWidget {
   int32_t CurrentContext() const { return current_; }
   QTextBrowser* Browser() const { return browser_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void ShowTopicPage(int32_t context);
   void SyncList();
@@ -45,6 +49,8 @@ class THelpWindow : public QWidget {
   QToolButton* back_;
   QToolButton* forward_;
   int32_t current_ = 0;
+  // The window that stays on top which asked for the help: the help stays on top while it is shown.
+  QPointer<QWidget> opener_;
 };
 
 }  // namespace sonavel

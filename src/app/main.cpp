@@ -65,12 +65,16 @@ int main(int argc, char* argv[]) {
       sonavel::Demonstration demonstration(listener, options.Splash);
       app.SetHost(&demonstration.GetProgram().GetHost());
       demonstration.Start(arguments);
-      return QApplication::exec();
+      const int status = QApplication::exec();
+      app.SetHost(nullptr);  // the host goes with the demonstration
+      return status;
     }
     sonavel::Program program(options);
     app.SetHost(&program.GetHost());
     program.Start(arguments);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    app.SetHost(nullptr);  // the host goes with the program
+    return status;
   } catch (const sonavel::SonavelError& e) {
     // Nothing to start on (an unknown SONAVEL_AUDIO, a broken mixer fixture).
     sonavel::QtHost host;

@@ -115,7 +115,7 @@ TfrmMain::TfrmMain(const MainWindowWiring& wiring, QWidget* parent)
   about_ = std::make_unique<TfrmAbout>();
   about_->setFont(DesktopFont(14));
   connect(about_.get(), &TfrmAbout::HelpRequested, this, [this](int context) { host_.OpenHelp(context); });
-  connect(about_.get(), &TfrmAbout::Closed, this, [this] { setEnabled(true); });
+  connect(about_.get(), &TfrmAbout::Closed, this, [this] { SetEnabled(true); });
   settings_ = std::make_unique<TfrmSettings>(*this);
   connect(Options1, &QAction::triggered, this, [this] { settings_->ShowSettings(); });
   connect(GraphSettings1, &QAction::triggered, this, [this] { settings_->ShowSettings(PageGraphSettings); });

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QThread>
 
+#include "app/help_window.h"
 #include "app/translation.h"
 
 namespace sonavel {
@@ -129,14 +130,23 @@ bool Usable(const QWidget* w) {
          (w->windowType() == Qt::Dialog || w->windowType() == Qt::Window);
 }
 bool StaysOnTop(const QWidget* w) { return (w->windowFlags() & Qt::WindowStaysOnTopHint) != 0; }
+// The help window owns no box: it stands on top only for the window it was asked for from.
+bool OwnsBoxes(const QWidget* w) { return qobject_cast<const THelpWindow*>(w) == nullptr; }
 
 }  // namespace
 
 QWidget* QtHost::BoxOwner() const {
+  // The window whose action raised the box; an action's window that is hidden or disabled by now
+  // (the test window before a run shows it) passes the box to the action it runs inside.
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  for (const BoxOwnerScope* scope = BoxOwners(); scope; scope = scope->Outer()) {
+    auto* w = const_cast<QWidget*>(static_cast<const QWidget*>(scope->Window()));
+    if (windows.contains(w) && Usable(w)) return w;
+  }
   // A box raised from a box belongs to that box.
   if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal;
   QWidget* owner = nullptr;
-  if (QWidget* active = QApplication::activeWindow(); Usable(active))
+  if (QWidget* active = QApplication::activeWindow(); Usable(active) && OwnsBoxes(active))
     owner = active;
   else if (Usable(parent_))
     owner = parent_;
@@ -144,13 +154,13 @@ QWidget* QtHost::BoxOwner() const {
   // (the test window during a run, the settings window) would cover a box of the main window.
   // Such a window is then the owner.
   if (!owner || !StaysOnTop(owner)) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w != owner && Usable(w) && StaysOnTop(w)) return w;
+    for (QWidget* w : windows)
+      if (w != owner && Usable(w) && StaysOnTop(w) && OwnsBoxes(w)) return w;
   }
   if (owner) return owner;
   // The main window is disabled while a secondary window is open: that window is the one in use.
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != parent_ && Usable(w)) return w;
+  for (QWidget* w : windows)
+    if (w != parent_ && Usable(w) && OwnsBoxes(w)) return w;
   return parent_;
 }
 
@@ -205,8 +215,11 @@ int32_t QtHost::CheckBoxMessageBox(const std::string& text, const std::string& c
 }
 
 std::optional<bool> QtHost::ControlKeyDown() {
-  // The keyboard's own state, wherever the focus is (queried from the window system).
+  // The keyboard's own state (queried from the window system), while a window of the program
+  // (a box among them) has the keyboard: CTRL pressed in another program is none of the test's.
+  // Meanwhile only the key events of the program's windows tell.
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) return std::nullopt;
+  if (!QGuiApplication::focusWindow()) return std::nullopt;
   return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
 }
 

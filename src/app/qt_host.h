@@ -36,12 +36,14 @@ class QtHost : public Host {
   void OpenHelp(int32_t context) override;
   std::optional<bool> ControlKeyDown() override;
 
-  // The window a message box belongs to when no window of the program has the keyboard (the
-  // main window). A box belongs to the window whose action raised it: the one that has the
-  // keyboard as the box comes up. It stands on top of that window, blocks only it (so the help
-  // window stays usable) and gives the keyboard back to it when it closes.
+  // The main window: the owner of a box raised outside every window's action when no other
+  // window of the program is in use.
   void SetDialogParent(QWidget* parent) { parent_ = parent; }
-  // The window the next box belongs to, as said above.
+  // The window the next box belongs to: the innermost window named by a BoxOwnerWindow that is
+  // shown and enabled (the window whose action raised the box). A box stands on top of its
+  // owner, blocks only it (so the help window stays usable) and gives the keyboard back to it
+  // when it closes. Outside every window's action (the program's start) the owner is guessed: a
+  // box's own box, else the active window, else a window that stays on top, else the main window.
   QWidget* BoxOwner() const;
   // Where help topics are shown.
   std::function<void(int32_t)> HelpHandler;
@@ -56,6 +58,12 @@ class QtHost : public Host {
 
   QElapsedTimer clock_;
   QPointer<QWidget> parent_;
+};
+
+// The window of the program whose action runs for the life of this scope: its boxes belong to it.
+class BoxOwnerWindow : public BoxOwnerScope {
+ public:
+  BoxOwnerWindow(Host& host, const QWidget* window) : BoxOwnerScope(host, window) {}
 };
 
 // The modal result that a button of the box stands for.

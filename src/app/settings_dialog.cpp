@@ -707,7 +707,7 @@ void TfrmSettings::closeEvent(QCloseEvent* event) {
 void TfrmSettings::hideEvent(QHideEvent* event) {
   StopLightTimer();
   QDialog::hideEvent(event);
-  main_.setEnabled(true);
+  main_.SetEnabled(true);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The host seam: everything the core needs from the environment it runs in while it works on
 // the user-interface thread: the local clock, sleeping, pumping pending events, modal message
-// boxes and help. The Qt program and the tests (with a virtual clock) implement it.
+// boxes (with the window they belong to) and help. The Qt program and the tests (with a virtual
+// clock) implement it.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,8 @@ enum ModalResult : int32_t {
   ResultNo = 7,
 };
 
+class BoxOwnerScope;
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -57,10 +60,43 @@ class Host {
   // Opens the help topic with this context number.
   virtual void OpenHelp(int32_t context) = 0;
 
-  // Whether the CTRL key is down now, as the keyboard has it, when the platform can tell; nothing
-  // when only the key events of the program's windows tell (a press made while a message box has
-  // the keyboard reaches no window of the test, and a held key sends no further events).
+  // Whether the CTRL key is down now, as the keyboard has it, when the platform can tell and a
+  // window of the program has the keyboard; nothing when only the key events of the program's
+  // windows tell (a press made while a message box has the keyboard reaches no window of the
+  // test, and a held key sends no further events).
   virtual std::optional<bool> ControlKeyDown() { return std::nullopt; }
+
+  // The windows whose actions are running, the innermost first (see BoxOwnerScope); none outside
+  // every window's action.
+  const BoxOwnerScope* BoxOwners() const { return boxOwners_; }
+
+ private:
+  friend class BoxOwnerScope;
+  const BoxOwnerScope* boxOwners_ = nullptr;
+};
+
+// A box belongs to the window whose action raised it. The front end names that window for the
+// time of the action (a key, a click, a command of a window; a test run names its test window);
+// scopes nest as actions run inside one another (a run pumps the events of other windows). The
+// window is opaque here: only the host that shows the boxes knows what it is, and it gives a box
+// to the innermost window that can take it (one that is shown, say).
+class BoxOwnerScope {
+ public:
+  BoxOwnerScope(Host& host, const void* window) : host_(host), window_(window), outer_(host.boxOwners_) {
+    host.boxOwners_ = this;
+  }
+  ~BoxOwnerScope() { host_.boxOwners_ = outer_; }
+  BoxOwnerScope(const BoxOwnerScope&) = delete;
+  BoxOwnerScope& operator=(const BoxOwnerScope&) = delete;
+
+  const void* Window() const { return window_; }
+  // The scope of the action this one runs inside; none at the outermost.
+  const BoxOwnerScope* Outer() const { return outer_; }
+
+ private:
+  Host& host_;
+  const void* window_;
+  const BoxOwnerScope* outer_;
 };
 
 }  // namespace sonavel

@@ -17,6 +17,8 @@
 #include "app/calibration_info_dialog.h"
 #include "app/compatibility_test_window.h"
 #include "app/hearing_test_window.h"
+#include "app/results_window.h"
+#include "app/settings_dialog.h"
 #include "app_test_support.h"
 #include "calibration/calibration_file.h"
 #include "calibration/calibration_rig.h"
@@ -452,6 +454,42 @@ TEST(CalibrationWindows, OnlyOneToneAtATime) {
   rig.Wizard().close();
   EXPECT_FALSE(rig.S().Output.IsOpen());
   EXPECT_TRUE(rig.Main().isEnabled());
+}
+
+// Each secondary window disables the main window; closing one of two enables it only once the
+// other is closed as well, whichever of them closes first.
+TEST(CalibrationWindows, TheMainWindowStaysDisabledUntilTheLastSecondaryWindowCloses) {
+  struct Window {
+    const char* name;
+    void (*open)(CalRig&);
+    QWidget& (*widget)(CalRig&);
+  };
+  const Window windows[] = {
+      {"settings", [](CalRig& r) { r.Main().SettingsWindow().ShowSettings(); },
+       [](CalRig& r) -> QWidget& { return r.Main().SettingsWindow(); }},
+      {"results", [](CalRig& r) { r.Main().ViewResults1Click(); },
+       [](CalRig& r) -> QWidget& { return r.Main().ResultsWindow(); }},
+      {"about", [](CalRig& r) { r.Main().About1Click(); },
+       [](CalRig& r) -> QWidget& { return r.Main().AboutWindow(); }},
+      {"compatibility test", [](CalRig& r) { r.Cal().TestCompatibility1Click(); },
+       [](CalRig& r) -> QWidget& { return r.Compat(); }},
+  };
+  for (const Window& first : windows) {
+    for (const Window& second : windows) {
+      if (&first == &second) continue;
+      SCOPED_TRACE(std::string(first.name) + ", then " + second.name);
+      CalRig rig;
+      first.open(rig);
+      second.open(rig);
+      ASSERT_TRUE(first.widget(rig).isVisible());
+      ASSERT_TRUE(second.widget(rig).isVisible());
+      EXPECT_FALSE(rig.Main().isEnabled());
+      first.widget(rig).close();
+      EXPECT_FALSE(rig.Main().isEnabled()) << "closing the " << first.name << " enabled the main window";
+      second.widget(rig).close();
+      EXPECT_TRUE(rig.Main().isEnabled());
+    }
+  }
 }
 
 TEST(CalibrationMenu, ItemsFollowTheCalibrationInUse) {

@@ -165,6 +165,36 @@ def boxes_belong_to_the_window_that_raised_them(d):
     p.no_window(re.compile("^Kalibrierung per Gehör"))
 
 
+@case
+def a_box_of_the_main_window_is_its_own_after_help_from_the_settings(d):
+    """The help asked for in the settings window stands on top only while they are open: a box
+    the main window raises afterwards is the main window's (its transient, on top, with the
+    keyboard, and blocking it), not the help window's."""
+    d.install_key()
+    p, main = start(d)
+    open_settings(p, main)
+    key("F1")
+    p.window(HELP)
+    wait_until(lambda: g.on_top_of(g.exactly(HELP), g.exactly(SETTINGS)), 5, "the help to open over the settings")
+    activate(SETTINGS)
+    key("Escape")
+    p.no_window(SETTINGS)
+    wait_until(lambda: not g.stays_on_top(g.exactly(HELP)), 5, "the help to leave the top with the settings gone")
+    activate(MAIN)
+    key("F5")  # no calibration yet: the main window asks about it
+    box = p.message_box("zunächst kalibriert werden")
+    box_id = g.window_id(g.exactly(box.name))
+    check(g.transient_for(box_id) == g.window_id(MAIN_X),
+          f"the box is a transient of {g.transient_for(box_id)}, not of the main window")
+    check(box.is_enabled(), "the box is disabled")
+    wait_until(lambda: g.active_window_id() == str(box_id), 5, "the box to take the keyboard")
+    check(g.on_top_of(g.exactly(box.name), MAIN_X), "the box stands under the main window")
+    check(g.on_top_of(g.exactly(box.name), g.exactly(HELP)), "the box stands under the help window")
+    key("Escape")  # Nein
+    wait_until(lambda: not box.is_showing(), 5, "Escape to close the box")
+    wait_until(lambda: MAIN_RE.match(g.active_window_name()), 5, "the main window to take the keyboard back")
+
+
 def choose_colour(p, html):
     """Qt's colour dialog: types the colour into its HTML field and takes it with OK."""
     dialog = p.window(re.compile("^Farbe"))
@@ -358,7 +388,7 @@ def f1_opens_the_help_of_the_window_with_the_keyboard(d):
     p.no_window(re.compile("^Kalibrierung per Gehör"))
 
 
-def print_dialog_to_file(p, title, pdf, confirm, overwrite=False):
+def print_dialog_to_file(p, title, pdf, confirm):
     """Qt's printer dialog: PDF output into `pdf`, taken with its `confirm` button."""
     dialog = p.window(title)
     activate(title)
@@ -370,10 +400,6 @@ def print_dialog_to_file(p, title, pdf, confirm, overwrite=False):
     g.type_text(pdf)
     dialog.find("label", "Typ:").click()  # closes the field's completion list, as a person would
     dialog.find("push button", confirm).click()
-    if overwrite:
-        # Qt's own dialog asks before it will write over a file that is there.
-        question = p.message_box("existiert bereits")
-        question.find("push button", re.compile("^(&?Ja|&?Yes)$")).click()
     p.no_window(title)
 
 
@@ -383,8 +409,9 @@ def pdf_text(path):
 
 @case
 def printing_to_pdf_never_replaces_a_file_unasked(d):
-    """The printer set-up chooses the printer or a PDF file; the results window's Drucken prints
-    there (or asks where when nothing is set up) and never replaces a file without asking."""
+    """The printer set-up chooses the printer or a PDF file without asking about a file that is
+    there; the results window's Drucken prints there (or asks where when nothing is set up) and
+    never replaces a file without asking."""
     d.install_key()
     p, main = start(d, sample_audiogram(d))
     first, second = d.path("Ausdruck.pdf"), d.path("Ergebnisse.pdf")
@@ -408,10 +435,12 @@ def printing_to_pdf_never_replaces_a_file_unasked(d):
     wait_until(lambda: os.path.exists(first), 10, "the main window's PDF")
     check("Hörschwellenwerte" in pdf_text(first), "the main window's PDF has no threshold row")
 
-    # The printer set-up chooses the file the results window prints to.
+    # The printer set-up chooses the file the results window prints to; it prints nothing, so it
+    # asks nothing about the file that is there (the printout does).
     activate(MAIN)
     g.menu(p, main, "Datei", "Druckereinstellungen")
-    print_dialog_to_file(p, "Druckereinstellungen", second, "OK", overwrite=True)
+    print_dialog_to_file(p, "Druckereinstellungen", second, "OK")
+    check(not [w for w in p.windows() if w.role == "alert" and w.is_showing()], "the set-up asked a question")
 
     # Drucken without a dialog over an existing file asks first: No keeps it, Yes replaces it.
     before = os.stat(second).st_mtime_ns
@@ -470,28 +499,40 @@ def inhibit_reason(call):
 @case
 def a_demonstration_test_holds_the_screen_saver_and_ends_by_escape_or_close(d):
     """The screen saver is held off from the start of every run, also the one after an abort;
-    Escape ends the trial run; closing the main window during a run ends the program."""
+    Escape ends the trial run; F1 in the test window opens its help; closing the main window
+    during a run ends the program."""
     d.install_key(values=SHORT_TEST)
     p, main = start(d, "--demo")
     start_demo_test(p, main)
     wait_until(lambda: len(inhibits(d)) == 1, 5, "the screen saver to be held off")
     check(inhibit_reason(inhibits(d)[0]) == "Hörtest läuft", f"the reason given is {inhibits(d)[0][3:]}")
+    # F1 in the test window during the run opens the listener's instructions over it.
+    activate(p.window(TEST_WINDOW).name)
+    key("F1")
+    p.window(HELP)
+    wait_until(lambda: g.on_top_of(g.exactly(HELP), TEST_WINDOW.pattern), 5, "the help to open over the test window")
     activate(p.window(TEST_WINDOW).name)
     key("Escape")  # ends the trial run at the end of its tone
     answer(p, "Reaktionstaster", "Abbrechen")
     p.no_window(TEST_WINDOW)
     wait_until(lambda: any(c[0] == "uninhibit" for c in d.screensaver_calls()), 5, "the screen saver to be let go")
+    # Read once the run is over (during a run the program answers the accessibility bus only
+    # between its polls); the help stays, no longer on top.
+    wanted = topic_title(d, 14)
+    wait_until(lambda: help_topic(p) == wanted, 5, f"F1 in the test window to show {wanted!r}")
+    wait_until(lambda: not g.stays_on_top(g.exactly(HELP)), 5, "the help to leave the top with the test window gone")
+    g.close_window(g.exactly(HELP))
+    p.no_window(HELP)
 
     # The next run, after that abort, holds it off again from its start.
     start_demo_test(p, main)
     wait_until(lambda: len(inhibits(d)) == 2, 5, "the screen saver to be held off in the run after an abort")
 
-    # Closing the main window during the run ends it and the program.
+    # Closing the main window during the run ends it, at the end of the tone that sounds, and the
+    # program (a run that went on would take its ten seconds at 1 kHz).
     g.close_window(MAIN_X)
-    started = time.monotonic()
-    status = p.ended(10)
+    status = p.ended(2.0 * g.TIMEOUT_SCALE)
     check(status == 0, f"the program ended with status {status}")
-    check(time.monotonic() - started < 2.0, "the run did not stop at the end of its tone")
 
 
 @case
@@ -516,6 +557,56 @@ def a_self_test_starts_when_ctrl_is_let_go(d):
     wait_until(lambda: p.window(TEST_WINDOW).name.startswith("Audiogramm - Hörtest"), 2,
                "the test to start as CTRL is let go")
     activate(p.window(TEST_WINDOW).name)
+    key("Escape")
+    answer(p, "Testprozedur unterbrochen!", "OK")
+    p.no_window(TEST_WINDOW)
+
+
+def response_light_on(d, test):
+    """Whether the test window's response light is lit: red where its black socket is."""
+    x, y, w, h = test.extents()
+    # The light's box is at (19, 340) in the window, 26 by 24 pixels; its middle.
+    out = subprocess.run(["import", "-window", "root", "-crop", f"1x1+{x + 32}+{y + 352}", "+repage", "-depth", "8",
+                          "ppm:-"], env=d.env, capture_output=True).stdout
+    r, gr, b = out[-3:]
+    return r > 180 and gr < 80 and b < 80
+
+
+@case
+def ctrl_in_another_program_is_no_response(d):
+    """During a test CTRL counts while a window of the program has the keyboard: held there it
+    lights the response light; held in another program it lights nothing."""
+    cal = os.path.join(d.source_dir, "tests", "data", "full-scale.cal")
+    short = {**SHORT_TEST, "Trial Run": "dword:00000000", "Reload Cal File": "dword:00000001",
+             "Cal Filename": f'"{cal}"', "Max. Test time(s)": '"60"'}
+    d.install_key(values=short)
+    p, main = start(d)
+    key("F5")
+    answer(p, "Bedienungsanleitung", "Nein")
+    answer(p, "Beim Loslassen startet", "OK")
+    test = p.window(re.compile("^Audiogramm - Hörtest"))
+    activate(test.name)
+    wait_until(lambda: "active" in test.states(), 5, "the test window to have the keyboard")
+    g.key_down("Control_L")
+    wait_until(lambda: response_light_on(d, test), 3, "CTRL in the test window to light the response light")
+    g.key_up("Control_L")
+    wait_until(lambda: not response_light_on(d, test), 3, "the light to go out as CTRL is let go")
+
+    other = subprocess.Popen(["xmessage", "-title", "other", "anderes Programm"], env={**d.env, "LANG": "C"})
+    d.procs.append(other)
+    g.xdotool("windowactivate", "--sync", str(wait_until(lambda: g.visible_windows("^other$"), 5, "the other program")[0]))
+    wait_until(lambda: g.active_window_name() == "other", 5, "the other program to take the keyboard")
+    # The program hears of that a moment later (Qt waits for a focus that might come back at once).
+    wait_until(lambda: "active" not in test.states(), 5, "the test window to lose the keyboard")
+    g.key_down("Control_L")
+    try:
+        # Several tones and pauses of the run go by (half a second each).
+        for _ in range(20):
+            check(not response_light_on(d, test), "CTRL held in another program lit the response light")
+            time.sleep(0.1)
+    finally:
+        g.key_up("Control_L")
+    activate(test.name)
     key("Escape")
     answer(p, "Testprozedur unterbrochen!", "OK")
     p.no_window(TEST_WINDOW)
@@ -561,6 +652,15 @@ def results_texts_are_shown_whole(d):
     ok = results.find("push button", "OK")
     check(by + bh <= ok.extents()[1], "the box runs into the buttons")
     activate(results.name)
+    # The 1 kHz sentence whole: its text, and on the screen its last line, ending in the full stop
+    # after "ab", inside the label.
+    sentence = next(l for l in labels if l.name.startswith("Die Hörschwelle"))
+    check(re.fullmatch(r"Die Hörschwelle der Wiederholungsmessung bei 1kHz weicht von der ersten Messung "
+                       r"um -?\d+dB ab\.", sentence.name), f"the 1 kHz sentence reads {sentence.name!r}")
+    picture = d.picture(*sentence.extents())
+    lines = g.text_lines(picture)
+    check(lines and g.ends_in_full_stop(picture, lines[-1]),
+          f"the 1 kHz sentence's last line on the screen (of {len(lines)}) does not end in its full stop")
     d.screenshot("results.png")
     key("Return")
     p.no_window(results.name)

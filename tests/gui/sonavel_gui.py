@@ -207,6 +207,15 @@ class Desktop:
     def start_program(self, *args, audio="sim", extra_env=None):
         env = dict(self.env)
         env["SONAVEL_AUDIO"] = audio
+        # The same desktop on every machine: no sound-settings or other tools on the program's
+        # PATH (it starts none it needs), and a print system without printers, so that the
+        # printer dialog offers the PDF file first.
+        tools = self.path("no-tools")
+        os.makedirs(tools, exist_ok=True)
+        env["PATH"] = tools
+        env["CUPS_SERVER"] = self.path("no-cups.sock")
+        for name in ("PRINTER", "LPDEST"):
+            env.pop(name, None)
         env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         env["QT_ACCESSIBILITY"] = "1"
         env.update(extra_env or {})
@@ -220,10 +229,48 @@ class Desktop:
         _run(["import", "-window", "root", target], check=False, env=self.env)
         return target
 
+    def picture(self, x, y, w, h):
+        """The screen's pixels in a rectangle, as rows of grey levels (0 black to 255 white)."""
+        out = subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8",
+                              "pgm:-"], env=self.env, capture_output=True, check=True).stdout
+        # A binary PGM: "P5", width, height and the largest value, then one byte per pixel.
+        fields = out.split(maxsplit=4)
+        width, height, data = int(fields[1]), int(fields[2]), fields[4]
+        return [list(data[r * width:(r + 1) * width]) for r in range(height)]
+
     def screensaver_calls(self):
         if not os.path.exists(self.saver_log):
             return []
         return [line.split() for line in open(self.saver_log).read().splitlines() if line.strip()]
+
+
+def text_lines(rows, dark=110):
+    """The lines of dark text in a picture (rows of grey levels): for each, its first and last row."""
+    lines, start = [], None
+    for i, row in enumerate(rows + [[]]):
+        inked = any(v < dark for v in row)
+        if inked and start is None:
+            start = i
+        elif not inked and start is not None:
+            lines.append((start, i - 1))
+            start = None
+    return lines
+
+
+def ends_in_full_stop(rows, line, dark=110):
+    """Whether a line of text in a picture ends in a full stop: a small blot at its foot, apart
+    from the glyph before it."""
+    top, bottom = line
+    columns = [c for c in range(len(rows[0])) if any(rows[r][c] < dark for r in range(top, bottom + 1))]
+    if not columns:
+        return False
+    last = [columns[-1]]
+    for c in reversed(columns[:-1]):
+        if c != last[-1] - 1:
+            break
+        last.append(c)
+    inked = [r for r in range(top, bottom + 1) if any(rows[r][c] < dark for c in last)]
+    return len(last) <= 4 and len(inked) <= 4 and min(inked) > (top + bottom) / 2
 
 
 # -- keys and the mouse -------------------------------------------------------------------------
@@ -309,6 +356,20 @@ def on_top_of(upper_regex, lower_regex):
     upper, lower = window_id(upper_regex), window_id(lower_regex)
     check(upper in order and lower in order, "the window manager does not list both windows")
     return order.index(upper) > order.index(lower)
+
+
+def transient_for(window):
+    """The X id of the window that `window` (an X id) is a transient of, as the program said; None
+    for a window of its own."""
+    out = _run(["xprop", "-id", str(window), "WM_TRANSIENT_FOR"], check=False).stdout
+    m = re.search(r"window id # (0x[0-9a-fA-F]+)", out)
+    return int(m.group(1), 16) if m else None
+
+
+def stays_on_top(name_regex):
+    """Whether the window asks the window manager to keep it above the others."""
+    out = _run(["xprop", "-id", str(window_id(name_regex)), "_NET_WM_STATE"], check=False).stdout
+    return "_NET_WM_STATE_ABOVE" in out or "_NET_WM_STATE_STAYS_ON_TOP" in out
 
 
 def close_window(name_regex):
