@@ -90,10 +90,15 @@ ToneBuffer Tone(int32_t f, double level, double beep, double pause, int32_t ear,
   return b;
 }
 
-// Waits for the done flag, polling often; the time from the submit to the flag, or -1.
-double WaitDone(ToneOutput& out, Clock::time_point submitted, double limit) {
-  while (!out.ToneDone()) {
-    if (Seconds(submitted, Clock::now()) > limit) return -1;
+// Waits for the done flag, polling often; the time from the submit to the poll that saw it, or
+// -1. `pending`, when given, gets the time of the last poll that did not see it yet (read before
+// that poll): the flag came between the two, however late this thread was woken.
+double WaitDone(ToneOutput& out, Clock::time_point submitted, double limit, double* pending = nullptr) {
+  for (;;) {
+    const double before = Seconds(submitted, Clock::now());
+    if (out.ToneDone()) break;
+    if (pending) *pending = before;
+    if (before > limit) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return out.Failed() ? -1 : Seconds(submitted, Clock::now());
@@ -192,10 +197,16 @@ TEST_P(AudioDevices, TheDoneFlagComesWhenTheBufferHasPlayedOut) {
     const ToneBuffer b = Tone(1000, -30, 0.5, 0.5, i % 2);
     const auto submitted = Clock::now();
     ASSERT_EQ(out.PlayToneBuffer(b), WaveOk) << out.FailureText();
-    const double took = WaitDone(out, submitted, 5);
+    double pending = 0;
+    const double took = WaitDone(out, submitted, 5, &pending);
     ASSERT_GT(took, 0) << out.FailureText();
+    // Never before the buffer has played: seen at `took`, the flag was there by then.
     EXPECT_GE(took, 1.0) << rig.name;
-    EXPECT_LE(took, 1.1) << rig.name;
+    // Soon after: a poll after 1.1 s that still saw none shows a late flag. When this thread
+    // itself is woken late (a loaded machine), the polls are far apart and show only that the
+    // flag came between them, not that it came late.
+    EXPECT_LE(pending, 1.1) << rig.name << ": no done flag yet " << pending
+                            << " s after the submit (seen after " << took << " s)";
     sum += took - 1.0;
     worst = std::max(worst, took - 1.0);
   }

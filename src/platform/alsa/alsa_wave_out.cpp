@@ -10,7 +10,7 @@
 namespace sonavel {
 
 namespace {
-constexpr snd_pcm_uframes_t ChunkFrames = 441;  // 10 ms
+constexpr snd_pcm_uframes_t ChunkFrames = 4410;  // the pieces a write goes in: 100 ms
 }  // namespace
 
 namespace {
@@ -86,16 +86,52 @@ int32_t AlsaWaveOut::Open(int32_t device) {
   return OpenByName(pcms_[static_cast<size_t>(device)].name);
 }
 
+int AlsaWaveOut::SetUp(snd_pcm_format_t format) {
+  snd_pcm_hw_params_t* hw = nullptr;
+  snd_pcm_hw_params_alloca(&hw);
+  int err = 0;
+  if ((err = snd_pcm_hw_params_any(pcm_, hw)) < 0 ||
+      (err = snd_pcm_hw_params_set_rate_resample(pcm_, hw, 1)) < 0 ||
+      (err = snd_pcm_hw_params_set_access(pcm_, hw, SND_PCM_ACCESS_RW_INTERLEAVED)) < 0 ||
+      (err = snd_pcm_hw_params_set_format(pcm_, hw, format)) < 0 ||
+      (err = snd_pcm_hw_params_set_channels(pcm_, hw, 2)) < 0 ||
+      (err = snd_pcm_hw_params_set_rate(pcm_, hw, 44100, 0)) < 0)
+    return err;
+  // The small period first: a sound server takes it as its own latency, and a card's position
+  // moves in steps no larger. Then as large a buffer as the device gives with it, up to BufferUsec.
+  unsigned period = PeriodUsec, buffer = BufferUsec;
+  int dir = 0;
+  snd_pcm_hw_params_set_period_time_near(pcm_, hw, &period, &dir);
+  dir = 0;
+  snd_pcm_hw_params_set_buffer_time_near(pcm_, hw, &buffer, &dir);
+  if ((err = snd_pcm_hw_params(pcm_, hw)) < 0) return err;
+  snd_pcm_uframes_t bufferFrames = 0, periodFrames = 0;
+  if ((err = snd_pcm_hw_params_get_buffer_size(hw, &bufferFrames)) < 0 ||
+      (err = snd_pcm_hw_params_get_period_size(hw, &periodFrames, &dir)) < 0)
+    return err;
+
+  // The lead of silence (all of a buffer smaller than that) starts the PCM.
+  const snd_pcm_uframes_t lead = std::min<snd_pcm_uframes_t>(
+      bufferFrames, static_cast<snd_pcm_uframes_t>(TargetLatencyUsec) * 44100 / 1000000);
+  snd_pcm_sw_params_t* sw = nullptr;
+  snd_pcm_sw_params_alloca(&sw);
+  if ((err = snd_pcm_sw_params_current(pcm_, sw)) < 0 ||
+      (err = snd_pcm_sw_params_set_start_threshold(pcm_, sw, lead)) < 0 ||
+      (err = snd_pcm_sw_params_set_avail_min(pcm_, sw, periodFrames)) < 0 ||
+      (err = snd_pcm_sw_params(pcm_, sw)) < 0)
+    return err;
+  bufferFrames_ = bufferFrames;
+  leadFrames_ = lead;
+  return 0;
+}
+
 bool AlsaWaveOut::OpenFloat(const std::string& name) {
   if (snd_pcm_open(&pcm_, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK | SND_PCM_NO_AUTO_FORMAT) <
       0) {
     pcm_ = nullptr;
     return false;
   }
-  if (TakesFormat(pcm_, SND_PCM_FORMAT_FLOAT) &&
-      snd_pcm_set_params(pcm_, SND_PCM_FORMAT_FLOAT, SND_PCM_ACCESS_RW_INTERLEAVED, 2, 44100, 1,
-                         TargetLatencyUsec) >= 0)
-    return true;
+  if (TakesFormat(pcm_, SND_PCM_FORMAT_FLOAT) && SetUp(SND_PCM_FORMAT_FLOAT) >= 0) return true;
   snd_pcm_close(pcm_);
   pcm_ = nullptr;
   return false;
@@ -123,8 +159,7 @@ int32_t AlsaWaveOut::OpenByName(const std::string& name) {
       lastError_ = "Das Ausgabegerät \"" + name + "\" lässt sich nicht öffnen: " + snd_strerror(err);
       return err == -EBUSY ? WaveAllocated : (err == -ENOENT ? WaveBadDeviceId : WaveError);
     }
-    err = snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 2, 44100, 1,
-                             TargetLatencyUsec);
+    err = SetUp(SND_PCM_FORMAT_S16_LE);
   }
   frameBytes_ = float_ ? 8 : 4;
   if (err < 0) {
@@ -135,7 +170,8 @@ int32_t AlsaWaveOut::OpenByName(const std::string& name) {
     return WaveBadFormat;
   }
   written_ = played_ = bufferStart_ = bufferEnd_ = 0;
-  playing_ = resetRequested_ = failed_ = false;
+  playing_ = failed_ = false;
+  chunk_.assign(ChunkFrames * frameBytes_, 0);
   stop_ = false;
   lock.unlock();
   writer_ = std::thread([this] { Run(); });
@@ -156,59 +192,60 @@ void AlsaWaveOut::Fill(uint8_t* out, snd_pcm_uframes_t frames) {
   }
 }
 
-void AlsaWaveOut::Run() {
-  std::vector<uint8_t> chunk(ChunkFrames * frameBytes_);
-  while (!stop_) {
-    const int ready = snd_pcm_wait(pcm_, 20);
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (resetRequested_) {
-      snd_pcm_drop(pcm_);
-      snd_pcm_prepare(pcm_);
-      playing_ = false;
-      played_ = written_;
-      resetRequested_ = false;
-      cv_.notify_all();
-      continue;
-    }
-    if (ready < 0 && snd_pcm_recover(pcm_, ready, 1) < 0) {
-      failed_ = true;
-      lastError_ = std::string("Das Ausgabegerät ist ausgefallen: ") + snd_strerror(ready);
-      lock.unlock();
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      continue;
-    }
-    snd_pcm_sframes_t avail = snd_pcm_avail_update(pcm_);
+bool AlsaWaveOut::Recover(int err) {
+  // An underrun: everything written so far has played.
+  if (err == -EPIPE) played_ = written_;
+  if (snd_pcm_recover(pcm_, err, 1) >= 0) return true;
+  failed_ = true;
+  lastError_ = std::string("Das Ausgabegerät ist ausgefallen: ") + snd_strerror(err);
+  return false;
+}
+
+void AlsaWaveOut::TopUp() {
+  // Twice at most: a second round after recovering from an underrun.
+  for (int round = 0; round < 2 && !failed_; ++round) {
+    const snd_pcm_sframes_t avail = snd_pcm_avail(pcm_);
     if (avail < 0) {
-      if (snd_pcm_recover(pcm_, static_cast<int>(avail), 1) < 0) {
-        failed_ = true;
-        lastError_ =
-            std::string("Das Ausgabegerät ist ausgefallen: ") + snd_strerror(static_cast<int>(avail));
-      }
+      if (!Recover(static_cast<int>(avail))) return;
       continue;
     }
-    while (avail > 0) {
-      const auto frames = std::min<snd_pcm_uframes_t>(static_cast<snd_pcm_uframes_t>(avail), ChunkFrames);
-      Fill(chunk.data(), frames);
-      const snd_pcm_sframes_t n = snd_pcm_writei(pcm_, chunk.data(), frames);
-      if (n == -EAGAIN) break;
+    const auto room = std::min<uint64_t>(static_cast<uint64_t>(avail), bufferFrames_);
+    const uint64_t queued = bufferFrames_ - room;
+    uint64_t want = queued < leadFrames_ ? leadFrames_ - queued : 0;
+    // A tone that is due goes in whole: a late wake-up of this thread cannot put a gap into it.
+    if (playing_ && written_ < bufferEnd_) want = std::max(want, bufferEnd_ - written_);
+    want = std::min(want, room);
+    while (want > 0) {
+      const auto frames = static_cast<snd_pcm_uframes_t>(std::min<uint64_t>(want, ChunkFrames));
+      Fill(chunk_.data(), frames);
+      const snd_pcm_sframes_t n = snd_pcm_writei(pcm_, chunk_.data(), frames);
+      if (n == -EAGAIN) return;
       if (n < 0) {
-        // An underrun: everything written so far has played; go on after recovering.
-        played_ = written_;
-        if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) {
-          failed_ = true;
-          lastError_ = std::string("Das Ausgabegerät ist ausgefallen: ") + snd_strerror(static_cast<int>(n));
-        }
+        if (!Recover(static_cast<int>(n))) return;
         break;
       }
       written_ += static_cast<uint64_t>(n);
-      avail -= n;
+      want -= static_cast<uint64_t>(n);
     }
-    // The PCM starts by itself once its buffer is full.
-    snd_pcm_sframes_t delay = 0;
-    if (snd_pcm_delay(pcm_, &delay) == 0 && delay >= 0) {
-      const uint64_t now = written_ - std::min<uint64_t>(written_, static_cast<uint64_t>(delay));
-      played_ = std::max(played_, now);
-    }
+    if (want == 0) return;
+  }
+}
+
+void AlsaWaveOut::UpdatePlayed() {
+  snd_pcm_sframes_t delay = 0;
+  if (!failed_ && snd_pcm_delay(pcm_, &delay) == 0 && delay >= 0) {
+    const uint64_t now = written_ - std::min<uint64_t>(written_, static_cast<uint64_t>(delay));
+    played_ = std::max(played_, now);
+  }
+}
+
+void AlsaWaveOut::Run() {
+  // Every call into the PCM is made with the lock held, so a submit or a reset may make its own.
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!stop_) {
+    TopUp();
+    UpdatePlayed();
+    cv_.wait_for(lock, std::chrono::microseconds(PeriodUsec), [this] { return stop_.load(); });
   }
 }
 
@@ -238,6 +275,8 @@ int32_t AlsaWaveOut::Submit(std::vector<uint8_t>&& frames, uint32_t loops) {
   duration_ = static_cast<double>(bufferEnd_ - bufferStart_) / 44100.0;
   submitted_ = std::chrono::steady_clock::now();
   playing_ = true;
+  // Right behind the silence already queued, without waiting for the writer thread.
+  TopUp();
   return WaveOk;
 }
 
@@ -246,6 +285,7 @@ WaveState AlsaWaveOut::Poll() {
   if (!pcm_) return WaveState::Idle;
   if (failed_) return WaveState::Failed;
   if (!playing_) return WaveState::Idle;
+  UpdatePlayed();
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - submitted_).count();
   const WaveState state = PlayoutState(played_ >= bufferEnd_, elapsed, duration_);
   if (state == WaveState::Done) playing_ = false;
@@ -255,19 +295,24 @@ WaveState AlsaWaveOut::Poll() {
 }
 
 int32_t AlsaWaveOut::Reset() {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   if (!pcm_) return WaveInvalidHandle;
-  resetRequested_ = true;
-  if (!cv_.wait_for(lock, std::chrono::seconds(2), [&] { return !resetRequested_; })) {
-    lastError_ = "Das Ausgabegerät lässt sich nicht anhalten.";
-    return WaveError;
-  }
+  // Silent at once: what is queued is dropped, and the lead of silence starts the PCM again.
+  snd_pcm_drop(pcm_);
+  playing_ = false;
+  played_ = written_;
+  if (const int err = snd_pcm_prepare(pcm_); err < 0 && !Recover(err)) return WaveError;
+  TopUp();
   return WaveOk;
 }
 
 int32_t AlsaWaveOut::Close() {
   if (!pcm_) return WaveInvalidHandle;
-  stop_ = true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  cv_.notify_all();
   if (writer_.joinable()) writer_.join();
   std::lock_guard<std::mutex> lock(mutex_);
   snd_pcm_drop(pcm_);

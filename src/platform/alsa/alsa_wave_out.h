@@ -1,9 +1,11 @@
 // Wave output through alsa-lib when no sound server answers: the playback PCMs that the
-// configuration lists ("default" first). A writer thread keeps the PCM fed at a low latency
-// with the submitted buffer (once or looped) and silence around it; a buffer is done when the
-// PCM's delay says its last frame has left the device. The PCM is fed 32-bit float samples when
-// it takes them itself (the sound server's PCM), else 16 bits as alsa-lib would otherwise
-// convert the floats for a 16-bit device by truncation.
+// configuration lists ("default" first). The PCM gets a large buffer, but only a little silence
+// is kept queued in it, so that a tone starts soon; a submitted buffer (once or looped) goes in
+// whole, as far as the PCM's buffer holds it, as soon as it is due, so that a late wake-up of the
+// writer thread cannot put a gap into it. A buffer is done when the PCM's delay says its last
+// frame has left the device. The PCM is fed 32-bit float samples when it takes them itself (the
+// sound server's PCM), else 16 bits as alsa-lib would otherwise convert the floats for a 16-bit
+// device by truncation.
 #pragma once
 
 #include <alsa/asoundlib.h>
@@ -52,14 +54,30 @@ class AlsaWaveOut : public WaveOut {
   int32_t Close() override;
   std::string LastError() const override;
 
+  // The silence kept queued ahead of a tone: about the time from a submit to the tone's onset.
   static constexpr unsigned TargetLatencyUsec = 40000;
+  // The PCM's buffer asked for (a device may give less: then a tone goes in as it drains) and
+  // its period.
+  static constexpr unsigned BufferUsec = 2000000;
+  static constexpr unsigned PeriodUsec = 10000;
 
   // Read at open: false plays 16 bits even where the PCM takes float (for comparing the two).
   bool PreferFloat = true;
 
  private:
   void Run();
+  // With the lock held: hands the PCM what it should have now: silence up to the lead, a buffer
+  // that is due as far as the PCM's buffer holds it.
+  void TopUp();
+  // With the lock held: after a failed call `err`, recovers the PCM (an underrun has played
+  // everything written); false, and the device failed, when it cannot.
+  bool Recover(int err);
+  // With the lock held: `played_` from the PCM's delay.
+  void UpdatePlayed();
   void Fill(uint8_t* out, snd_pcm_uframes_t frames);
+  // Sets up the open PCM at 44100 Hz stereo in `format` with the large buffer, a small period
+  // and a start as soon as the lead is queued; a negative error code when it refuses.
+  int SetUp(snd_pcm_format_t format);
   // Opens the PCM without alsa-lib's format conversion and sets it up for float; false (and no
   // PCM open) when it has no float of its own. With the lock held.
   bool OpenFloat(const std::string& name);
@@ -76,11 +94,13 @@ class AlsaWaveOut : public WaveOut {
   bool float_ = false;     // the PCM's format: float or 16 bits, fixed at open
   size_t frameBytes_ = 4;  // bytes per frame in that format
   std::vector<uint8_t> buffer_;
-  uint64_t written_ = 0;  // frames handed to the PCM since open
-  uint64_t played_ = 0;   // frames that have left it, from its delay
+  std::vector<uint8_t> chunk_;          // frames on their way to the PCM
+  snd_pcm_uframes_t bufferFrames_ = 0;  // the PCM's buffer, as it was set up
+  snd_pcm_uframes_t leadFrames_ = 0;    // the silence kept queued
+  uint64_t written_ = 0;                // frames handed to the PCM since open
+  uint64_t played_ = 0;                 // frames that have left it, from its delay
   uint64_t bufferStart_ = 0, bufferEnd_ = 0;
   bool playing_ = false;
-  bool resetRequested_ = false;
   bool failed_ = false;
   std::chrono::steady_clock::time_point submitted_;
   double duration_ = 0;
