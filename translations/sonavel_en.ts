@@ -452,10 +452,6 @@ Test procedure interrupted!</translation>
       <translation>Playback is not progressing: the output device is not playing.</translation>
     </message>
     <message>
-      <source>Das Ausgabegerät lässt sich nicht anhalten.</source>
-      <translation>The output device cannot be stopped.</translation>
-    </message>
-    <message>
       <source>Der Audioserver-Client lässt sich nicht anlegen.</source>
       <translation>The sound server client cannot be created.</translation>
     </message>

@@ -161,7 +161,6 @@ const std::vector<const char*>& CoreWholeTexts() {
       QT_TRANSLATE_NOOP("Sonavel", "Das Audioausgabegerät spielt noch."),
       QT_TRANSLATE_NOOP("Sonavel", "Das Audioausgabegerät meldet einen Fehler."),
       QT_TRANSLATE_NOOP("Sonavel", "Die Wiedergabe kommt nicht voran: das Ausgabegerät spielt nicht ab."),
-      QT_TRANSLATE_NOOP("Sonavel", "Das Ausgabegerät lässt sich nicht anhalten."),
       QT_TRANSLATE_NOOP("Sonavel", "Der Audioserver-Client lässt sich nicht anlegen."),
       QT_TRANSLATE_NOOP("Sonavel", "Der Audioserver-Client lässt sich nicht starten."),
       QT_TRANSLATE_NOOP("Sonavel", "Der Audioserver antwortet nicht."),
