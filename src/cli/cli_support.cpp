@@ -70,23 +70,22 @@ std::optional<LocalDateTime> ReadIsoDateTime(const std::string& text, bool withT
   return d;
 }
 
+// The date (and with `withTime` the time) of option --name, or now when it is not given.
+LocalDateTime DateTimeOption(const Options& options, const std::string& name, bool withTime) {
+  const auto text = options.Value(name);
+  if (!text) return LocalNow();
+  const auto d = ReadIsoDateTime(*text, withTime);
+  if (!d)
+    throw UsageError("option --" + name + ": \"" + *text + "\" is not a date YYYY-MM-DD" +
+                     (withTime ? " or YYYY-MM-DD HH:MM" : ""));
+  return *d;
+}
+
 }  // namespace
 
-LocalDateTime ClockFromOptions(const Options& options) {
-  const auto today = options.Value("today");
-  if (!today) return LocalNow();
-  const auto d = ReadIsoDateTime(*today, false);
-  if (!d) throw UsageError("option --today: \"" + *today + "\" is not a date YYYY-MM-DD");
-  return *d;
-}
+LocalDateTime ClockFromOptions(const Options& options) { return DateTimeOption(options, "today", false); }
 
-LocalDateTime StartFromOptions(const Options& options) {
-  const auto start = options.Value("start");
-  if (!start) return LocalNow();
-  const auto d = ReadIsoDateTime(*start, true);
-  if (!d) throw UsageError("option --start: \"" + *start + "\" is not a date YYYY-MM-DD or YYYY-MM-DD HH:MM");
-  return *d;
-}
+LocalDateTime StartFromOptions(const Options& options) { return DateTimeOption(options, "start", true); }
 
 void ApplyAnalysisOptions(const Options& options, SettingsRecord& settings) {
   if (const auto reject = options.Value("reject-first")) {
