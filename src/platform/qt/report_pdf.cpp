@@ -191,7 +191,8 @@ class AudiogramChart {
       if (point.NoResponse) Arrow(p, at, ear);
       if (point.Inaccurate && !earlier) {
         p.setFont(page_.Font(8, true));
-        p.drawText(QRectF(at.x() + 25, at.y() - 80, 60, 60), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("*"));
+        p.drawText(QRectF(at.x() + 25, at.y() - 80, 60, 60), Qt::AlignLeft | Qt::AlignBottom,
+                   QStringLiteral("*"));
       }
     }
   }
@@ -286,7 +287,6 @@ double Content(QPainter& p, const ReportContent& r, Scale scale, bool draw) {
   y = page.Text(y + page.Size(10), r.TestLine, page.Font(9, true), 1, 10);
   for (const std::string& line : r.CalibrationLines) y = page.Text(y, line, page.Font(8), 2, 4);
   y = page.Chart(y, r);
-  if (draw) p.setPen(Qt::black);
   y = page.Text(y, r.Legend, page.Font(7), 2, 30);
   y = page.Table(y, r);
   for (const std::string& line : r.GradeLines) y = page.Text(y, line, page.Font(9, true), 2, 6);
@@ -324,15 +324,14 @@ void WriteReportPdf(const ReportContent& r, const std::string& fileName) {
     static constexpr Scale steps[] = {{950, 1.0},  {850, 1.0}, {750, 1.0},  {650, 1.0},
                                       {600, 0.95}, {600, 0.9}, {600, 0.85}, {600, 0.8},
                                       {600, 0.75}, {600, 0.7}, {550, 0.65}, {500, 0.6}};
-    Scale scale = std::end(steps)[-1];
+    Scale scale{};
+    double end = 0;
     for (const Scale& step : steps) {
-      if (Content(p, r, step, false) + SignatureGap <= signatureLast) {
-        scale = step;
-        break;
-      }
+      scale = step;
+      end = Content(p, r, step, false);
+      if (end + SignatureGap <= signatureLast) break;
     }
-    const double signature =
-        std::min(std::max(Content(p, r, scale, false) + SignatureGap, SignaturePreferred), signatureLast);
+    const double signature = std::min(std::max(end + SignatureGap, SignaturePreferred), signatureLast);
     p.save();
     p.setClipRect(QRectF(0, 0, PageWidth, signature - SignatureGap / 2));
     Content(p, r, scale, true);
