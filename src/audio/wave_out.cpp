@@ -47,7 +47,6 @@ std::string WaveResultText(int32_t code) {
 }
 
 int32_t SubmitRefusal(bool open, const std::function<bool()>& stillPlaying, std::string& lastError) {
-  lastError.clear();
   const int32_t refusal = !open ? WaveInvalidHandle : stillPlaying() ? WaveStillPlaying : WaveOk;
   lastError = WaveResultText(refusal);
   return refusal;

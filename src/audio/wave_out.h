@@ -86,7 +86,7 @@ std::string WaveResultText(int32_t code);
 
 // What every driver refuses before it takes a buffer, in this order: no device open
 // (WaveInvalidHandle), a buffer still playing (WaveStillPlaying; asked only of an open device).
-// Clears `lastError`, then sets it to a refusal's text. WaveOk when the buffer may be taken.
+// Sets `lastError` to the refusal's text (empty for WaveOk). WaveOk when the buffer may be taken.
 int32_t SubmitRefusal(bool open, const std::function<bool()>& stillPlaying, std::string& lastError);
 
 }  // namespace sonavel

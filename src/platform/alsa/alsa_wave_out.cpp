@@ -264,11 +264,11 @@ int32_t AlsaWaveOut::WriteFloat(const float* samples, size_t frames, uint32_t lo
 
 int32_t AlsaWaveOut::Submit(std::vector<uint8_t>&& frames, uint32_t loops) {
   std::lock_guard<std::mutex> lock(mutex_);
+  // A device that failed refuses every further buffer, and keeps saying why.
+  if (pcm_ && failed_) return WaveError;
   if (const int32_t refusal = SubmitRefusal(
-          pcm_ != nullptr, [this] { return !failed_ && playing_ && played_ < bufferEnd_; }, lastError_))
+          pcm_ != nullptr, [this] { return playing_ && played_ < bufferEnd_; }, lastError_))
     return refusal;
-  // A device that failed refuses every further buffer.
-  if (failed_) return WaveError;
   buffer_ = std::move(frames);
   bufferStart_ = written_;
   bufferEnd_ = written_ + static_cast<uint64_t>(buffer_.size() / frameBytes_) * (loops == 0 ? 1 : loops);
