@@ -118,8 +118,8 @@ Demonstration::Demonstration(const ListenerSettings& listener, bool splash) : li
   program_ = std::make_unique<Program>(options, &host_);
   std::remove(mixerFixturePath_.c_str());
   TfrmMain& main = program_->Main();
-  host_.Qt().SetDialogParent(&main);
-  host_.Qt().HelpHandler = [this](int32_t context) { program_->Main().HelpWindow().ShowContext(context); };
+  host_.SetDialogParent(&main);
+  host_.HelpHandler = [this](int32_t context) { program_->Main().HelpWindow().ShowContext(context); };
 }
 
 Demonstration::~Demonstration() {

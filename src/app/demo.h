@@ -29,7 +29,6 @@ class DemoHost : public QtHost {
   // would let go of his every press.
   std::optional<bool> ControlKeyDown() override { return std::nullopt; }
 
-  QtHost& Qt() { return *this; }
   SimListener* Listener = nullptr;
 };
 
