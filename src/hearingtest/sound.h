@@ -21,6 +21,9 @@ class TestSound {
   // True once the buffer has been played, or once the device failed.
   virtual bool ToneDone() = 0;
   virtual bool Failed() const = 0;
+  // The buffer last played was interrupted on its way out (the device ran dry for a moment), so
+  // the listener did not hear it whole; asked once it is done.
+  virtual bool ToneInterrupted() const { return false; }
   virtual std::string FailureText() const = 0;
   virtual void CloseToneOutput() = 0;
   // Samples the response button: reads the joystick when it is the source, shows the light and

@@ -1,9 +1,11 @@
-// What a run recorded beside the audiogram: every presentation as the listener met it. The
-// audiogram file has no room for it; it lives with the audiogram in memory (AppState::LastRun)
-// and in the archive, and the reliability rules read it.
+// What a run recorded beside the audiogram: every presentation as the listener met it, and the
+// reliability that the rules find in it. The audiogram file has no room for either; they live
+// with the audiogram in memory (AppState::LastRun) and in the archive.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace sonavel {
@@ -34,6 +36,32 @@ struct RunRecord {
   bool CatchTrialsOn = false;  // the setting at the run's start
 
   friend bool operator==(const RunRecord&, const RunRecord&) = default;
+};
+
+enum class ReliabilityVerdict { Good, Questionable, Unreliable };
+
+struct CrossHearingMark {
+  int32_t Ear = 0;        // the worse ear, whose value may be the other ear's
+  int32_t Frequency = 0;  // Hz
+
+  friend bool operator==(const CrossHearingMark&, const CrossHearingMark&) = default;
+};
+
+// How far the answers of a run can be trusted (hearingtest/reliability.h computes it).
+struct Reliability {
+  ReliabilityVerdict Verdict = ReliabilityVerdict::Good;
+  int32_t CatchTrials = 0;
+  int32_t CatchTrialResponses = 0;
+  double FalseAlarmRate = 0;  // CatchTrialResponses / CatchTrials; 0 without catch trials
+  int32_t HeldAtOnset = 0;    // presentations whose button was already down at onset
+  int32_t TooFast = 0;        // responses faster than a person can answer
+  double ResponseTimeSpreadMs = 0;  // standard deviation of the response times of heard tones
+  std::optional<int32_t> RepeatDeviation;  // dB between the two 1 kHz measurements
+  int32_t SlotsOverSpreadLimit = 0;
+  std::vector<CrossHearingMark> CrossHearing;
+  std::vector<std::string> Reasons;  // short German sentences, in the order of the rules
+
+  friend bool operator==(const Reliability&, const Reliability&) = default;
 };
 
 }  // namespace sonavel

@@ -12,6 +12,7 @@
 #include "model/audiogram.h"
 #include "model/settings.h"
 #include "model/frequencies.h"
+#include "model/run_record.h"
 
 namespace sonavel {
 
@@ -76,6 +77,9 @@ struct AppState {
   PersonalData Personal;
   // Set by the comparison command; New and Open end it.
   std::optional<EarlierAudiogram> Comparison;
+  // What the run that measured the current audiogram recorded; none for an audiogram opened
+  // from a file or cleared by New.
+  std::optional<RunRecord> LastRun;
 
   // Settings and calibration.
   SettingsRecord Settings;
