@@ -13,6 +13,9 @@ namespace sonavel {
 namespace {
 
 constexpr int32_t PollMilliseconds = 50;
+// The clock's sums of 50 ms steps are not exact: a slot whose presentations took exactly its
+// time ends then, not one presentation later.
+constexpr double ClockTolerance = 1e-6;
 constexpr int32_t HelpCalibration = 11;
 constexpr int32_t HelpInstructions = 14;
 
@@ -125,6 +128,8 @@ struct TestProcedure::RunLocals {
   int32_t n = 0;         // reversal entries recorded in the slot
   bool heard = false;    // the button was down at a poll of the current presentation
   bool ceiling = false;  // the current presentation went above the ceiling
+  double slotStart = 0;  // the host's clock when the slot's first tone began
+  bool timeUp = false;   // the slot's time was up after the current presentation
 
   // How the run stopped: the output failed (the device, or a change of the playback chain); it
   // ends without a word (Cancel after the trial run, the program closing); the slot it stopped in.
@@ -280,8 +285,10 @@ void TestProcedure::StartSlot(RunLocals& run) {
 
 // Presentations until a reversal event ends the slot; false when the output failed.
 bool TestProcedure::PresentUntilSlotEnds(RunLocals& run) {
+  run.slotStart = host_.MonotonicSeconds();
   while (true) {
     if (!PresentTone(run)) return false;
+    run.timeUp = TimeUp(run);
     if (!ReversalEvent(run)) continue;
     RecordReversal(run);
     if (SlotEnds(run)) return true;
@@ -324,13 +331,18 @@ void TestProcedure::TracePresentation(const RunLocals& run) {
 }
 
 bool TestProcedure::TimeUp(const RunLocals& run) const {
-  return static_cast<long double>(state_.Run.PresentationCount) * run.in.Period >= run.in.TestTime;
+  if (static_cast<long double>(state_.Run.PresentationCount) * run.in.Period >= run.in.TestTime) return true;
+  // A presentation lasts at least one poll and its wait, however short its tone and pause, so the
+  // count alone would let a slot of very short tones run for hours: a measured slot also ends when
+  // its time has passed on the clock. The trial run ends only by the operator or the ceiling.
+  return run.slot != TrialSlot &&
+         host_.MonotonicSeconds() - run.slotStart + ClockTolerance >= run.in.TestTime;
 }
 
 // The slot's time is up, the answer turns the staircase (heard going up, missed going down), an
 // abort, or the ceiling.
 bool TestProcedure::ReversalEvent(const RunLocals& run) const {
-  return TimeUp(run) || run.heard == run.up || state_.AbortRequested || run.ceiling;
+  return run.timeUp || run.heard == run.up || state_.AbortRequested || run.ceiling;
 }
 
 // The direction turns and the level becomes the slot's next entry (the trial run records none);
@@ -346,7 +358,7 @@ void TestProcedure::RecordReversal(RunLocals& run) {
 
 // The trial run ends only by an abort or at the ceiling.
 bool TestProcedure::SlotEnds(const RunLocals& run) const {
-  return (run.slot > 0 && (TimeUp(run) || run.n >= run.in.ReverseTarget)) || state_.AbortRequested ||
+  return (run.slot > 0 && (run.timeUp || run.n >= run.in.ReverseTarget)) || state_.AbortRequested ||
          run.ceiling;
 }
 
