@@ -1,5 +1,7 @@
 #include "app/printing.h"
 
+#include <sys/mman.h>
+
 #include <QAbstractButton>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -10,10 +12,13 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QWidget>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "core/error.h"
 #include "files/atomic_file.h"
+#include "platform/qt/report_pdf.h"
 
 namespace sonavel {
 
@@ -59,6 +64,25 @@ void PaperCanvas::LineTo(int32_t x, int32_t y) {
 }
 
 namespace {
+
+// A file in memory that Qt's printer opens by its name, read back once the job has ended.
+class MemoryFile {
+ public:
+  bool Open() {
+    fd_ = UniqueFd(::memfd_create("sonavel-printout", MFD_CLOEXEC));
+    if (fd_.Get() < 0) reason_ = std::strerror(errno);
+    return fd_.Get() >= 0;
+  }
+  const std::string& Reason() const { return reason_; }
+  QString Name() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_.Get()); }
+  // The printer wrote through a descriptor of its own; this one still stands at the start.
+  std::string Bytes() const { return ReadOpenFile(fd_.Get(), Name().toStdString(), MaxPrintoutBytes); }
+
+ private:
+  static constexpr size_t MaxPrintoutBytes = 512u << 20;
+  UniqueFd fd_;
+  std::string reason_;
+};
 
 // The standard controls as the style draws them, straight onto the printer's painter.
 void PaintControl(QWidget& w, QPainter& p) {
@@ -133,16 +157,24 @@ void PaintTree(QWidget& w, QPainter& p, const PaperPainter& own) {
 }  // namespace
 
 void PrintWidgetImage(QPrinter& printer, QWidget& widget, const PaperPainter& own) {
-  // A PDF file is written as every file of the program is (files/atomic_file): into a temporary
-  // file beside its target, put on disk and in its place once it is complete, so that a failed
-  // job leaves an earlier file as it was.
+  // A PDF file is written as every file of the program is (files/atomic_file): Qt's printer
+  // writes it into a file in memory, whose whole PDF then goes through a writer that checks its
+  // every write, so that a failed job or a full disk is said with its reason and leaves an
+  // earlier file as it was.
   const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
   const QString target = printer.outputFileName();
-  const std::string cannotWrite = "Die Datei \"" + target.toStdString() + "\" kann nicht geschrieben werden.";
+  const std::string fileName = target.toStdString();
   std::optional<AtomicFileWriter> file;
+  std::optional<MemoryFile> memory;
   if (toFile) {
-    if (FailureOf([&] { file.emplace(target.toStdString()); })) throw SonavelError(cannotWrite);
-    printer.setOutputFileName(QString::fromStdString(file->TemporaryPath()));
+    try {
+      file.emplace(fileName);
+    } catch (const FileError& e) {
+      throw SonavelError(CannotWriteFileText(fileName, e.Reason()));
+    }
+    memory.emplace();
+    if (!memory->Open()) throw SonavelError(CannotWriteFileText(fileName, memory->Reason()));
+    printer.setOutputFileName(memory->Name());
   }
   struct ResetName {
     QPrinter& printer;
@@ -155,7 +187,8 @@ void PrintWidgetImage(QPrinter& printer, QWidget& widget, const PaperPainter& ow
 
   QPainter painter;
   if (!painter.begin(&printer)) {
-    if (toFile) throw SonavelError(cannotWrite);
+    if (toFile)
+      throw SonavelError(CannotWriteFileText(fileName, "Die PDF-Ausgabe lässt sich nicht beginnen."));
     throw SonavelError("Der Drucker \"" + printer.printerName().toStdString() +
                        "\" kann den Druckauftrag nicht annehmen.");
   }
@@ -170,7 +203,15 @@ void PrintWidgetImage(QPrinter& printer, QWidget& widget, const PaperPainter& ow
   painter.fillRect(widget.rect(), widget.palette().color(QPalette::Window));
   PaintTree(widget, painter, own);
   if (!painter.end()) throw SonavelError("Der Druckauftrag konnte nicht abgeschlossen werden.");
-  if (file && FailureOf([&] { file->Commit(); })) throw SonavelError(cannotWrite);
+  if (!toFile) return;
+  try {
+    const std::string pdf = memory->Bytes();
+    if (!CompletePdf(pdf))
+      throw SonavelError(CannotWriteFileText(fileName, "Die PDF-Ausgabe ist unvollständig."));
+    WriteWholeFile(*file, pdf);
+  } catch (const FileError& e) {
+    throw SonavelError(CannotWriteFileText(fileName, e.Reason()));
+  }
 }
 
 }  // namespace sonavel

@@ -1,20 +1,77 @@
-// Writing a file so that a failed save never destroys the previous one: the bytes go to a
-// temporary file in the target's folder, which replaces the target only once it is complete and
-// on disk, and the folder is flushed after the rename, so that a power cut right after a save
-// leaves either the old or the new file whole.
+// Reading and writing whole files safely. A reader opens only a regular file and never waits for
+// a partner (a named pipe, a device); a writer replaces only a regular file or makes a new one in
+// an existing folder. A writer's bytes go to a temporary file in the target's folder, which
+// replaces the target only once every write, the sync and the close have succeeded, and the
+// folder is flushed after the rename, so that a failed save never destroys the previous file and
+// a power cut right after a save leaves either the old or the new file whole.
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "core/error.h"
+
 namespace sonavel {
+
+// A file that cannot be opened, read or written: the system's message naming the file, and the
+// reason alone (the system's text, "No space left on device" or its translation), for a caller
+// that words its own message.
+class FileError : public SonavelError {
+ public:
+  FileError(const std::string& message, std::string reason)
+      : SonavelError(message), reason_(std::move(reason)) {}
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string reason_;
+};
+
+// An open file descriptor, closed with the object.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  ~UniqueFd();
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept;
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+
+  int Get() const { return fd_; }
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// Opens `path` as a regular file, for reading (`forWriting` false) or for reading and writing,
+// following symbolic links. Opening never waits: a named pipe, a device or a socket is opened
+// without blocking, seen for what it is and refused. Throws FileError (CannotOpenFileMessage).
+UniqueFd OpenRegularFile(const std::string& path, bool forWriting = false);
+
+// Reads the whole of an open file (`path` names it in errors); files larger than `maxBytes` are
+// refused. Throws FileError.
+std::string ReadOpenFile(int fd, const std::string& path, size_t maxBytes);
+
+// Reads a whole regular file; throws FileError naming the file and the system's reason. Files
+// larger than `maxBytes` are refused, so a wrong file name never makes the program read gigabytes.
+std::string ReadWholeFile(const std::string& path, size_t maxBytes = 64u << 20);
+
+// Whether the two paths name the same existing file (the same device and inode, through any
+// link); false when either does not exist.
+bool SameFile(const std::string& a, const std::string& b);
 
 class AtomicFileWriter {
  public:
-  // Creates the temporary file; throws SonavelError naming the target and the system's reason.
+  // Checks the target and creates the temporary file; throws FileError naming the target and the
+  // system's reason. The target must be a regular file or a new name in an existing folder; a
+  // symbolic link is followed, and the file it leads to is replaced while the link stays.
   explicit AtomicFileWriter(std::string targetPath);
   ~AtomicFileWriter();  // removes the temporary file unless committed
   AtomicFileWriter(const AtomicFileWriter&) = delete;
@@ -35,16 +92,21 @@ class AtomicFileWriter {
   void SetSyncStep(SyncStep step) { sync_ = std::move(step); }
 
   const std::string& TargetPath() const { return target_; }
-  // The temporary file, for a writer that fills it by its name (a printer writing a PDF) before
-  // Commit puts it on disk and in the target's place.
-  const std::string& TemporaryPath() const { return temp_; }
 
  private:
+  void Open();
+  void Release() noexcept;
+  [[noreturn]] void Fail(int err);
   [[noreturn]] void Fail(const std::string& reason);
+  std::string TemporaryPath() const;
 
-  std::string target_;
-  std::string temp_;
-  std::FILE* file_ = nullptr;
+  std::string target_;      // as the caller named it, for messages
+  std::string folderPath_;  // the folder the file goes into (that of a link's file)
+  std::string name_;        // the file's name in that folder
+  std::string tempName_;    // the temporary file's name in that folder
+  int folder_ = -1;
+  bool folderSyncs_ = false;  // the folder is open for reading, so it can be synced
+  int file_ = -1;
   size_t written_ = 0;
   size_t failAfter_ = static_cast<size_t>(-1);
   bool committed_ = false;
@@ -55,10 +117,6 @@ class AtomicFileWriter {
 // caller made (tests make it fail half-way), which it commits.
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 void WriteWholeFile(AtomicFileWriter& out, std::string_view bytes);
-
-// Reads a whole file; throws SonavelError naming the file and the system's reason. Files larger
-// than `maxBytes` are refused, so a wrong file name never makes the program read gigabytes.
-std::string ReadWholeFile(const std::string& path, size_t maxBytes = 64u << 20);
 
 // The texts of the system's file errors.
 std::string CannotCreateFileMessage(const std::string& path, const std::string& reason);

@@ -1,5 +1,7 @@
 #include "platform/qt/report_pdf.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -9,8 +11,10 @@
 #include <QPdfWriter>
 #include <QTextLayout>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "core/error.h"
 #include "files/atomic_file.h"
@@ -301,20 +305,59 @@ double Content(QPainter& p, const ReportContent& r, Scale scale, bool draw) {
 
 }  // namespace
 
-void WriteReportPdf(const ReportContent& r, const std::string& fileName) {
-  const std::string cannotWrite = "Die Datei \"" + fileName + "\" kann nicht geschrieben werden.";
-  std::optional<AtomicFileWriter> file;
-  if (FailureOf([&] { file.emplace(fileName); })) throw SonavelError(cannotWrite, MessageIcon::Error);
+std::string CannotWriteFileText(const std::string& fileName, const std::string& reason) {
+  return "Die Datei \"" + fileName + "\" kann nicht geschrieben werden.\n" + reason;
+}
 
+bool CompletePdf(std::string_view bytes) {
+  // Qt's writer ends a file with its cross-reference table, "startxref", the table's offset and
+  // the end mark; a byte lost anywhere before the table moves the table away from that offset.
+  constexpr std::string_view End = "%%EOF";
+  while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r' || bytes.back() == ' '))
+    bytes.remove_suffix(1);
+  if (bytes.substr(0, 5) != "%PDF-" || bytes.size() < End.size() ||
+      bytes.substr(bytes.size() - End.size()) != End)
+    return false;
+  const size_t start = bytes.rfind("startxref");
+  if (start == std::string_view::npos) return false;
+  size_t at = start + 9;
+  while (at < bytes.size() && (bytes[at] == '\n' || bytes[at] == '\r' || bytes[at] == ' ')) ++at;
+  unsigned long long offset = 0;
+  const auto [end, ec] = std::from_chars(bytes.data() + at, bytes.data() + bytes.size(), offset);
+  if (ec != std::errc() || end == bytes.data() + at || offset >= start) return false;
+  return bytes.substr(static_cast<size_t>(offset), 4) == "xref";
+}
+
+void WritePdfFile(const std::string& fileName, std::string_view pdf) {
+  if (!CompletePdf(pdf)) {
+    const std::string reason = "Die PDF-Ausgabe ist unvollständig.";
+    throw FileError(CannotWriteFileText(fileName, reason), reason);
+  }
+  try {
+    WriteWholeFile(fileName, pdf);
+  } catch (const FileError& e) {
+    throw FileError(CannotWriteFileText(fileName, e.Reason()), e.Reason());
+  }
+}
+
+void WriteReportPdf(const ReportContent& r, const std::string& fileName) {
+  // The page is made in memory; only a complete page goes to the file, through a writer that
+  // checks its every write, so that a full disk is said and leaves an earlier file as it was.
+  QByteArray bytes;
   {
-    QPdfWriter pdf(Q(file->TemporaryPath()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     pdf.setResolution(Resolution);
     pdf.setTitle(Q(r.Title));
     pdf.setCreator(QStringLiteral("Sonavel"));
     QPainter p;
-    if (!p.begin(&pdf)) throw SonavelError(cannotWrite, MessageIcon::Error);
+    if (!p.begin(&pdf)) {
+      const std::string reason = "Die PDF-Ausgabe lässt sich nicht beginnen.";
+      throw FileError(CannotWriteFileText(fileName, reason), reason);
+    }
     p.setRenderHint(QPainter::Antialiasing);
 
     const QFont signatureFont = BaseFont(8), footerFont = BaseFont(6);
@@ -343,9 +386,9 @@ void WriteReportPdf(const ReportContent& r, const std::string& fileName) {
     fixed.Text(signature + 10, r.SignatureLine, signatureFont, 1, 0);
     p.setPen(QColor(100, 100, 100));
     fixed.Text(FooterTop, r.Footer, footerFont, 1, 0);
-    if (!p.end()) throw SonavelError(cannotWrite, MessageIcon::Error);
+    p.end();
   }
-  if (FailureOf([&] { file->Commit(); })) throw SonavelError(cannotWrite, MessageIcon::Error);
+  WritePdfFile(fileName, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 }  // namespace sonavel
