@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "core/error.h"
+#include "files/atomic_file.h"
 #include "files/audiogram_file.h"
 
 namespace sonavel::cli {
@@ -135,6 +136,14 @@ EarlierAudiogram ReadEarlierAudiogramInput(const std::string& file, const Region
 
 void ReadCalibrationInput(const std::string& file, AppState& state, CalibrationHeader& header) {
   ReadInput(file, InvalidCalibrationText, [&] { ReadCal(file, state, header); });
+}
+
+void RefuseOutputOverInput(const std::string& option, const std::string& out,
+                           const std::vector<std::string>& inputs) {
+  for (const std::string& in : inputs)
+    if (SameFile(out, in))
+      throw UsageError("option --" + option + ": \"" + out + "\" is the input file" +
+                       (in != out ? " \"" + in + "\"" : "") + "; nothing was written");
 }
 
 std::string JsonInts(const int32_t* values, size_t count) {

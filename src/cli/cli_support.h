@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "calibration/calibration_file.h"
 #include "cli/cli.h"
@@ -58,6 +59,12 @@ EarlierAudiogram ReadEarlierAudiogramInput(const std::string& file, const Region
                                            const LocalDateTime& now, bool Reject1st);
 // Reads a calibration file into the state and header; a refused file is a UsageError.
 void ReadCalibrationInput(const std::string& file, AppState& state, CalibrationHeader& header);
+
+// Refuses, before anything is written, an output that is one of the inputs: the same file by
+// device and inode, under any name or link. Replacing it would lose the input the output is made
+// from. A UsageError naming the option.
+void RefuseOutputOverInput(const std::string& option, const std::string& out,
+                           const std::vector<std::string>& inputs);
 
 // Runs a write; a failure of the file system is a RunError (exit status 1).
 template <typename Write>

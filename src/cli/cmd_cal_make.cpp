@@ -66,6 +66,7 @@ int RunCalMake(const std::vector<std::string>& args, Io& io) {
   opts.ExpectPositionals(1, "JSON file");
   const std::string out = opts.Required("out");
   const std::string& in = opts.Positionals()[0];
+  RefuseOutputOverInput("out", out, {in});
   const JsonValue root = ParseJson(ReadWholeFile(in, 1u << 20));
 
   OnlyMembers(

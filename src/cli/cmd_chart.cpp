@@ -37,6 +37,7 @@ int RunChart(const std::vector<std::string>& args, Io& io) {
   if (width < 100 || width > 4000) throw UsageError("option --width: must be between 100 and 4000");
   if (height < 50 || height > 4000) throw UsageError("option --height: must be between 50 and 4000");
   const RegionalFormat regional = RegionalFromOptions(opts);
+  RefuseOutputOverInput("out", out, opts.Positionals());
 
   AppState state = FreshState();
   ReadAudiogramInput(opts.Positionals()[0], state, regional, LocalNow());

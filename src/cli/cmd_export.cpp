@@ -1,4 +1,5 @@
 // sonavel-cli export: an audiogram file as the 560-line text export.
+#include <optional>
 #include <ostream>
 
 #include "cli/cli_support.h"
@@ -23,9 +24,11 @@ int RunExport(const std::vector<std::string>& args, Io& io) {
   const Options opts(args, {"out", "locale"}, {});
   opts.ExpectPositionals(1, "audiogram file AUD");
   const RegionalFormat regional = RegionalFromOptions(opts);
+  const std::optional<std::string> out = opts.Value("out");
+  if (out) RefuseOutputOverInput("out", *out, opts.Positionals());
   AppState state = FreshState();
   ReadAudiogramInput(opts.Positionals()[0], state, regional, LocalNow());
-  if (const auto out = opts.Value("out")) {
+  if (out) {
     WriteOutput([&] { WriteAsciiFile(*out, state.CurrentAudiogram, state.Personal, regional); });
     io.out << "wrote " << *out << "\n";
   } else {

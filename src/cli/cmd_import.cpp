@@ -26,6 +26,7 @@ int RunImport(const std::vector<std::string>& args, Io& io) {
   const std::string out = opts.Required("out");
   const RegionalFormat regional = RegionalFromOptions(opts);
   const std::string& in = opts.Positionals()[0];
+  RefuseOutputOverInput("out", out, {in});
   const std::string bytes = ReadWholeFile(in, 1u << 20);
   AsciiFileContent content;
   try {

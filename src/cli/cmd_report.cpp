@@ -3,6 +3,7 @@
 
 #include "cli/cli.h"
 #include "cli/cli_support.h"
+#include "files/atomic_file.h"
 #include "files/audiogram_file.h"
 #include "platform/qt/qpainter_canvas.h"
 #include "platform/qt/report_pdf.h"
@@ -37,6 +38,10 @@ int RunReport(const std::vector<std::string>& args, Io& io) {
   const std::string out = opts.Required("out");
   const RegionalFormat regional = RegionalFromOptions(opts);
   const LocalDateTime now = ClockFromOptions(opts);
+  std::vector<std::string> inputs = opts.Positionals();
+  for (const char* option : {"compare", "calibration"})
+    if (const auto file = opts.Value(option)) inputs.push_back(*file);
+  RefuseOutputOverInput("out", out, inputs);
 
   // Every input is read before anything is written.
   AppState state = FreshState();
@@ -60,7 +65,12 @@ int RunReport(const std::vector<std::string>& args, Io& io) {
 
   EnsureOffscreenGuiApplication();
   const ReportContent report = BuildReport(state, header, regional, now);
-  WriteOutput([&] { WriteReportPdf(report, out); });
+  try {
+    WriteReportPdf(report, out);
+  } catch (const FileError& e) {
+    // Worded as every other file the CLI cannot write.
+    throw RunError(CannotCreateFileMessage(out, e.Reason()));
+  }
   io.out << "wrote " << out << "\n";
   return ExitOk;
 }

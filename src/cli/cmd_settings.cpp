@@ -1,8 +1,12 @@
 // sonavel-cli settings: the settings record as the program loads it from the settings key.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <ostream>
 
 #include "cli/cli_support.h"
+#include "files/atomic_file.h"
 #include "platform/keyfile/key_file.h"
 #include "settings/registry.h"
 
@@ -15,8 +19,9 @@ const char* const SettingsHelp =
     "Loads the settings record from the settings key as the program does at start-up and\n"
     "prints every field with its value, in the order of the key's values. A load that fails\n"
     "shows the program's message on standard error and prints the fields as the failure left\n"
-    "them (the colours and device numbers at their defaults). The first-start check is left to\n"
-    "the program: FirstRun is neither read nor changed.\n\n"
+    "them (the colours and device numbers at their defaults); when the key's file is there but\n"
+    "cannot be read (a folder, a pipe, no permission), the reason follows and the exit status\n"
+    "is 1. The first-start check is left to the program: FirstRun is neither read nor changed.\n\n"
     "The key is the file named by SONAVEL_REGISTRY, else $XDG_CONFIG_HOME/Brantel/Sonavel.reg\n"
     "(~/.config/... when XDG_CONFIG_HOME is unset), else /etc/Brantel/Sonavel.reg.\n\n"
     "  --json  one JSON object, the fields in the same order (GraphColours as an array)\n";
@@ -33,8 +38,20 @@ int RunSettings(const std::vector<std::string>& args, Io& io) {
   KeyFileStore store(KeyFileLocationsFromEnvironment());
   AppState state = FreshState();
   PlainSettingsFollowUp followUp;
-  if (const auto failed = LoadRegistryValues(store, state.Settings, followUp).Failed)
+  // A key file that is there but cannot be read (a folder, a pipe, no permission) is a failure of
+  // the system, said with its reason; a key that is not there is the program's default case.
+  std::string unreadable;
+  if (const auto failed = LoadRegistryValues(store, state.Settings, followUp).Failed) {
     io.err << failed->Text << "\n";
+    for (const std::string& path : {store.Paths().First, store.Paths().Alternative}) {
+      struct stat st {};
+      if (path.empty() || (::lstat(path.c_str(), &st) != 0 && errno == ENOENT)) continue;
+      if (const auto failure = FailureOf([&] { ReadWholeFile(path, MaxKeyFileBytes); })) {
+        unreadable = failure->Text;
+        break;
+      }
+    }
+  }
 
   const SettingsRecord& s = state.Settings;
   const bool json = opts.Flag("json");
@@ -71,6 +88,7 @@ int RunSettings(const std::vector<std::string>& args, Io& io) {
   }
   if (json) out += "}\n";
   io.out << out;
+  if (!unreadable.empty()) throw RunError(unreadable);
   return ExitOk;
 }
 

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/cli_support.h"
+#include "files/atomic_file.h"
 #include "files/audiogram_file.h"
 #include "files/text_export.h"
 #include "platform/keyfile/key_file.h"
@@ -87,6 +88,14 @@ int RunSimulate(const std::vector<std::string>& args, Io& io) {
   opts.ExpectPositionals(0, "");
   const std::string out = opts.Required("out");
   const RegionalFormat regional = RegionalFromOptions(opts);
+  std::vector<std::string> inputs;
+  for (const char* option : {"settings", "calibration"})
+    if (const auto file = opts.Value(option)) inputs.push_back(*file);
+  RefuseOutputOverInput("out", out, inputs);
+  if (const auto txt = opts.Value("txt")) {
+    inputs.push_back(out);
+    RefuseOutputOverInput("txt", *txt, inputs);
+  }
 
   SimulationSetup setup;
   setup.regional = regional;
@@ -151,6 +160,8 @@ int RunSimulate(const std::vector<std::string>& args, Io& io) {
   std::vector<std::string> loadMessages;
   std::optional<KeyFileStore> store;
   if (auto keyFile = opts.Value("settings")) {
+    // The key named here must be a file; what it holds is loaded as the program loads its key.
+    ReadWholeFile(*keyFile, MaxKeyFileBytes);
     store.emplace(KeyFileStore::Locations{*keyFile, ""});
     setup.keyStore = &*store;
     PlainSettingsFollowUp followUp;
