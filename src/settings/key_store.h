@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sonavel {
 
@@ -34,9 +36,19 @@ class RegistryKey {
   virtual std::optional<RegistryValue> Value(const std::string& name) = 0;
   bool ValueExists(const std::string& name) { return Value(name).has_value(); }
 
-  // Each write is durable on return; a failure throws SonavelError with the system's reason.
+  // Each write is durable on return; a failure throws SonavelError with the system's reason (a
+  // key that may only be read says so here). Another program's values written meanwhile stay.
   virtual void WriteDword(const std::string& name, uint32_t value) = 0;
   virtual void WriteString(const std::string& name, const std::string& value) = 0;
+  // Several REG_DWORD or REG_SZ values at once; a store that can, writes them in one change.
+  virtual void WriteValues(const std::vector<std::pair<std::string, RegistryValue>>& values) {
+    for (const auto& [name, value] : values) {
+      if (value.Type == RegistryValueType::Dword)
+        WriteDword(name, value.Number);
+      else
+        WriteString(name, value.Text);
+    }
+  }
 };
 
 enum class KeyPaths {
@@ -48,8 +60,8 @@ class KeyStore {
  public:
   virtual ~KeyStore() = default;
 
-  // Opens the key for reading and writing; nullptr when it does not exist or cannot be opened
-  // for full access. A key is never created here.
+  // Opens the key; nullptr when it does not exist or cannot be read. A key that can be read but
+  // not written opens, and only a write says that it cannot write. A key is never created here.
   virtual std::unique_ptr<RegistryKey> OpenKey(KeyPaths paths) = 0;
 };
 

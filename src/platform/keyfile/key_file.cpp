@@ -1,7 +1,13 @@
 #include "platform/keyfile/key_file.h"
 
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "core/cp1252.h"
@@ -521,26 +527,60 @@ void KeyFileDocument::AddKey() {
 
 namespace {
 
-bool IsRegularFile(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
-
-// Full access: the file opens for reading and writing (nothing is written here).
-bool OpensForFullAccess(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "r+b");
-  if (f == nullptr) return false;
-  std::fclose(f);
-  return true;
-}
-
+// A file that holds the key can be read; whether it can be written shows at a write, which then
+// says why not (a machine-wide key under /etc is read by every user and written by none).
 std::optional<KeyFileDocument> LoadDocument(const std::string& path) {
-  if (!IsRegularFile(path) || !OpensForFullAccess(path)) return std::nullopt;
+  if (path.empty()) return std::nullopt;
   try {
     return KeyFileDocument::Parse(ReadWholeFile(path, MaxKeyFileBytes));
-  } catch (const SonavelError&) {
+  } catch (const std::exception&) {
     return std::nullopt;
   }
+}
+
+// How long a write waits for another program's write to the key to end. Writes hold the lock for
+// a read, a rewrite and two syncs; a lock held longer than this belongs to a program that hangs.
+constexpr int LockWaitMilliseconds = 10000;
+
+// Takes the exclusive lock on an open key file, waiting for another writer to finish.
+void LockKeyFile(int fd, const std::string& path) {
+  for (int waited = 0;; ++waited) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return;
+    const int err = errno;
+    if (err == EINTR) continue;
+    if (err != EWOULDBLOCK || waited >= LockWaitMilliseconds) {
+      const std::string reason =
+          err == EWOULDBLOCK ? "The key is locked by another program." : std::strerror(err);
+      throw FileError(CannotCreateFileMessage(path, reason), reason);
+    }
+    ::usleep(1000);
+  }
+}
+
+// Whether the open file is still the one at `path` (a writer that held the lock before has
+// replaced it meanwhile when not).
+bool StillAtPath(int fd, const std::string& path) {
+  struct stat held {
+  }, now{};
+  return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &now) == 0 && held.st_dev == now.st_dev &&
+         held.st_ino == now.st_ino;
+}
+
+// Every change of a key file reads it again and replaces it whole under an exclusive lock on the
+// key file itself, so that two programs writing at once (two windows of the program, the CLI
+// beside it) never undo each other's values. The lock is on the file rather than on a lock file
+// beside it: a folder may take the key but no further file, and nothing is left behind. Since
+// the replacement is a new file, a writer that waited for the lock finds the key renewed and
+// takes the lock again on the new file. Opening for writing is where a key that may only be read
+// says so. The lock lasts as long as the descriptor, until after the new file is in place.
+UniqueFd LockedKeyFile(const std::string& path) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    UniqueFd fd = OpenRegularFile(path, true);
+    LockKeyFile(fd.Get(), path);
+    if (StillAtPath(fd.Get(), path)) return fd;
+  }
+  const std::string reason = "The key keeps being replaced by another program.";
+  throw FileError(CannotCreateFileMessage(path, reason), reason);
 }
 
 class KeyFileKey : public RegistryKey {
@@ -550,23 +590,24 @@ class KeyFileKey : public RegistryKey {
   std::optional<RegistryValue> Value(const std::string& name) override { return doc_.Value(name); }
 
   void WriteDword(const std::string& name, uint32_t value) override {
-    Write(name, RegistryValue{RegistryValueType::Dword, value, ""});
+    WriteValues({{name, RegistryValue{RegistryValueType::Dword, value, ""}}});
   }
   void WriteString(const std::string& name, const std::string& value) override {
-    Write(name, RegistryValue{RegistryValueType::String, 0, value});
+    WriteValues({{name, RegistryValue{RegistryValueType::String, 0, value}}});
   }
 
- private:
-  // Each write starts from the file as it now is, so that values another program wrote since
-  // the key was opened are kept, and replaces the file as a whole.
-  void Write(const std::string& name, const RegistryValue& value) {
-    KeyFileDocument doc = KeyFileDocument::Parse(ReadWholeFile(path_, MaxKeyFileBytes));
+  // All values in one replacement of the file, under the key's lock (LockedKeyFile); the file
+  // is read again first, so that values another program wrote since the key was opened are kept.
+  void WriteValues(const std::vector<std::pair<std::string, RegistryValue>>& values) override {
+    const UniqueFd locked = LockedKeyFile(path_);
+    KeyFileDocument doc = KeyFileDocument::Parse(ReadOpenFile(locked.Get(), path_, MaxKeyFileBytes));
     if (!doc.HasKey()) throw SonavelError("The key is no longer in \"" + path_ + "\".");
-    doc.SetValue(name, value);
+    for (const auto& [name, value] : values) doc.SetValue(name, value);
     WriteWholeFile(path_, doc.Serialize());
     doc_ = std::move(doc);
   }
 
+ private:
   std::string path_;
   KeyFileDocument doc_;
 };
@@ -603,9 +644,14 @@ KeyFileStore::Locations KeyFileLocationsFromEnvironment() {
 bool InstallKeyFile(const std::string& path,
                     const std::vector<std::pair<std::string, RegistryValue>>& values) {
   KeyFileDocument doc = KeyFileDocument::Empty();
+  UniqueFd locked;
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
-    doc = KeyFileDocument::Parse(ReadWholeFile(path, MaxKeyFileBytes));
+    // A file that holds the key is left alone, also one that may only be read; otherwise the key
+    // goes in under the lock of every change, into the file as it is then.
+    if (KeyFileDocument::Parse(ReadWholeFile(path, MaxKeyFileBytes)).HasKey()) return false;
+    locked = LockedKeyFile(path);
+    doc = KeyFileDocument::Parse(ReadOpenFile(locked.Get(), path, MaxKeyFileBytes));
     if (doc.HasKey()) return false;
   } else {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
