@@ -316,8 +316,10 @@ Test procedure interrupted!</translation>
       <translation>Made with Sonavel on %1 at %2</translation>
     </message>
     <message>
-      <source>Die Datei "%1" kann nicht geschrieben werden.</source>
-      <translation>The file "%1" cannot be written.</translation>
+      <source>Die Datei "%1" kann nicht geschrieben werden.
+%2</source>
+      <translation>The file "%1" cannot be written.
+%2</translation>
     </message>
     <message>
       <source>Der Drucker "%1" kann den Druckauftrag nicht annehmen.</source>
@@ -358,6 +360,20 @@ Test procedure interrupted!</translation>
     <message>
       <source>--demo: unbekannte Option %1</source>
       <translation>--demo: unknown option %1</translation>
+    </message>
+    <message>
+      <source>Fehler beim Lesen der Registry! Benutze Standardwerte.
+%1</source>
+      <translation>Error reading the registry! Using default values.
+%1</translation>
+    </message>
+    <message>
+      <source>Der Wert „%1“ fehlt oder hat einen anderen Typ. Die Einstellungen vor ihm sind gelesen, ab ihm bleiben sie, wie sie waren; die Farben und die Geräteauswahl haben in jedem Fall ihre Standardwerte.</source>
+      <translation>The value “%1” is missing or of another type. The settings before it have been read; from it on they stay as they were; the colours and the device selection take their default values in any case.</translation>
+    </message>
+    <message>
+      <source>Der Wert „%1“ fehlt oder hat einen anderen Typ. Keine Einstellung wurde gelesen; alle bleiben, wie sie waren, nur die Farben und die Geräteauswahl haben ihre Standardwerte.</source>
+      <translation>The value “%1” is missing or of another type. No setting has been read; all stay as they were, except the colours and the device selection, which take their default values.</translation>
     </message>
     <message>
       <source>%1 Driver Version %2</source>
@@ -660,6 +676,10 @@ PLEASE TAKE THE HEADPHONES OFF when you switch the test tone on, THEN put them b
       <translation>Error reading the registry! Using default values.</translation>
     </message>
     <message>
+      <source>Der Schlüssel fehlt oder lässt sich nicht lesen. Keine Einstellung wurde gelesen; alle bleiben, wie sie waren, nur die Farben und die Geräteauswahl haben ihre Standardwerte.</source>
+      <translation>The key is missing or cannot be read. No setting has been read; all stay as they were, except the colours and the device selection, which take their default values.</translation>
+    </message>
+    <message>
       <source>Dies ist das erste Mal, dass Sie dieses Programm starten. Möchten Sie eine kurze Einführung lesen?</source>
       <translation>This is the first time you have started this program. Would you like to read a short introduction?</translation>
     </message>
@@ -714,6 +734,14 @@ PLEASE TAKE THE HEADPHONES OFF when you switch the test tone on, THEN put them b
     <message>
       <source>Vergleichen</source>
       <translation>Compare</translation>
+    </message>
+    <message>
+      <source>Die PDF-Ausgabe ist unvollständig.</source>
+      <translation>The PDF output is incomplete.</translation>
+    </message>
+    <message>
+      <source>Die PDF-Ausgabe lässt sich nicht beginnen.</source>
+      <translation>The PDF output cannot be started.</translation>
     </message>
     <message>
       <source>Hörkategorie kann nicht berechnet werden.</source>

@@ -108,7 +108,8 @@ const std::vector<const char*>& CoreTextPatterns() {
       QT_TRANSLATE_NOOP("Sonavel", "Erstellt mit Sonavel am %1 um %2"),
 
       // --- the program's own messages that reach a box as built text ------------------------------
-      QT_TRANSLATE_NOOP("Sonavel", "Die Datei \"%1\" kann nicht geschrieben werden."),
+      // A file that cannot be written: its name, and below it the reason (the system's text).
+      QT_TRANSLATE_NOOP("Sonavel", "Die Datei \"%1\" kann nicht geschrieben werden.\n%2"),
       QT_TRANSLATE_NOOP("Sonavel", "Der Drucker \"%1\" kann den Druckauftrag nicht annehmen."),
       QT_TRANSLATE_NOOP("Sonavel", "Die Datei „%1“ gibt es bereits. Soll der Ausdruck sie ersetzen?"),
       QT_TRANSLATE_NOOP("Sonavel", "\"%1\" konnte nicht gestartet werden."),
@@ -119,6 +120,18 @@ const std::vector<const char*>& CoreTextPatterns() {
       QT_TRANSLATE_NOOP("Sonavel", "--demo: %1 muss zwischen 0 und 1 liegen"),
       QT_TRANSLATE_NOOP("Sonavel", "--demo: %1 braucht einen Wert"),
       QT_TRANSLATE_NOOP("Sonavel", "--demo: unbekannte Option %1"),
+
+      // A failed settings load: the system's words, and below them what was kept.
+      QT_TRANSLATE_NOOP("Sonavel", "Fehler beim Lesen der Registry! Benutze Standardwerte.\n%1"),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Der Wert „%1“ fehlt oder hat einen anderen Typ. Die Einstellungen vor ihm sind gelesen, ab ihm "
+          "bleiben sie, wie sie waren; die Farben und die Geräteauswahl haben in jedem Fall ihre "
+          "Standardwerte."),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Der Wert „%1“ fehlt oder hat einen anderen Typ. Keine Einstellung wurde gelesen; alle bleiben, "
+          "wie sie waren, nur die Farben und die Geräteauswahl haben ihre Standardwerte."),
 
       // --- the most general ones last: they match many texts -------------------------------------
       // A device of the lists: its name (the server's default output has one of the core's).
@@ -265,6 +278,10 @@ const std::vector<const char*>& CoreWholeTexts() {
       QT_TRANSLATE_NOOP("Sonavel", "Fehler beim Lesen der Registry! Benutze Standardwerte."),
       QT_TRANSLATE_NOOP(
           "Sonavel",
+          "Der Schlüssel fehlt oder lässt sich nicht lesen. Keine Einstellung wurde gelesen; alle bleiben, "
+          "wie sie waren, nur die Farben und die Geräteauswahl haben ihre Standardwerte."),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
           "Dies ist das erste Mal, dass Sie dieses Programm starten. Möchten Sie eine kurze Einführung "
           "lesen?"),
       QT_TRANSLATE_NOOP(
@@ -292,6 +309,9 @@ const std::vector<const char*>& CoreWholeTexts() {
 
       // --- files and the comparison ---------------------------------------------------------------
       QT_TRANSLATE_NOOP("Sonavel", "Vergleichen"),
+      // Why a PDF was not written although the file could be.
+      QT_TRANSLATE_NOOP("Sonavel", "Die PDF-Ausgabe ist unvollständig."),
+      QT_TRANSLATE_NOOP("Sonavel", "Die PDF-Ausgabe lässt sich nicht beginnen."),
 
       // --- results -------------------------------------------------------------------------------
       QT_TRANSLATE_NOOP("Sonavel", "Hörkategorie kann nicht berechnet werden."),

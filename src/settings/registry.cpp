@@ -200,12 +200,28 @@ void ApplyRegistryDefaults(SettingsRecord& Settings, SettingsFollowUp& followUp)
   Settings.MixerDevice = first(followUp.MixerDeviceCount());
 }
 
+std::string RegistryReadFailureText(bool keyOpened, int32_t failedNumber) {
+  std::string text = std::string(RegistryReadErrorText) + "\n";
+  const std::string untouched =
+      "Keine Einstellung wurde gelesen; alle bleiben, wie sie waren, nur die Farben und die "
+      "Geräteauswahl haben ihre Standardwerte.";
+  if (!keyOpened) return text + "Der Schlüssel fehlt oder lässt sich nicht lesen. " + untouched;
+  text +=
+      "Der Wert „" + std::string(Fields[failedNumber - 1].ValueName) + "“ fehlt oder hat einen anderen Typ. ";
+  if (failedNumber == 1) return text + untouched;
+  return text +
+         "Die Einstellungen vor ihm sind gelesen, ab ihm bleiben sie, wie sie waren; die Farben und die "
+         "Geräteauswahl haben in jedem Fall ihre Standardwerte.";
+}
+
 RegistryLoadResult LoadRegistryValues(KeyStore& store, SettingsRecord& Settings, SettingsFollowUp& followUp) {
   RegistryLoadResult result;
   std::unique_ptr<RegistryKey> key = store.OpenKey(KeyPaths::FirstElseAlternative);
   for (const RegistryField& f : Fields) {
     if (key && LoadField(*key, Settings, f, followUp, result)) continue;
-    result.Failed = Failure{RegistryReadErrorText};
+    // The system's words first; below them what the load kept and what it set, since the
+    // values read before the failure stay in use.
+    result.Failed = Failure{RegistryReadFailureText(key != nullptr, f.Number)};
     result.FailedValue = f.ValueName;
     break;
   }

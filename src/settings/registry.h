@@ -94,8 +94,12 @@ class PlainSettingsFollowUp : public SettingsFollowUp {
   Colour WindowColour = ColourButtonFace;
 };
 
+// The message of a failed load: RegistryReadErrorText, and below it what the load kept and what
+// took its default: whether the key opened, and the value (1..47) at which the load stopped.
+std::string RegistryReadFailureText(bool keyOpened, int32_t failedNumber);
+
 struct RegistryLoadResult {
-  // Set when the load stopped: RegistryReadErrorText, for the caller to show.
+  // Set when the load stopped: RegistryReadFailureText, for the caller to show.
   std::optional<Failure> Failed;
   std::string FailedValue;  // the value at which the load stopped
   // The stored "Mixer Device Number", also when no list entry has it; 0 when the defaults ran.

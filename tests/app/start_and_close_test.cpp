@@ -37,7 +37,8 @@ TEST(FirstStart, NoKeyAnywhereWritesOneAndAsksTheFirstStartQuestion) {
   EXPECT_EQ(rig.host.Messages[0].buttons, ButtonYes | ButtonNo);
   EXPECT_EQ(rig.host.Messages[1].text, FirstStartHardwareText);
   // The defaults loaded without the registry's error message; Yes opened the introduction.
-  EXPECT_FALSE(rig.HostShowed("Fehler beim Lesen der Registry! Benutze Standardwerte."));
+  for (const auto& m : rig.host.Messages)
+    EXPECT_NE(m.text.rfind("Fehler beim Lesen der Registry! Benutze Standardwerte.", 0), 0u) << m.text;
   EXPECT_EQ(rig.host.HelpOpened, (std::vector<int32_t>{10}));
   EXPECT_EQ(rig.window->State().Settings.MixerDevice, 0);
 

@@ -170,6 +170,15 @@ std::vector<Case> CoreTexts() {
       // Start-up and the settings.
       {NoSoundCardText, ""},
       {RegistryReadErrorText, ""},
+      {RegistryReadFailureText(false, 1),
+       "Error reading the registry! Using default values.\nThe key is missing or cannot be read. No setting "
+       "has been read; all stay as they were, except the colours and the device selection, which take their "
+       "default values."},
+      {RegistryReadFailureText(true, 1), ""},
+      {RegistryReadFailureText(true, 23),
+       "Error reading the registry! Using default values.\nThe value “Mixer Device Number” is missing or of "
+       "another type. The settings before it have been read; from it on they stay as they were; the colours "
+       "and the device selection take their default values in any case."},
       {SuppressCheckBoxText, ""},
       {MissingToolText(SettingsTool::Sound), ""},
       {MissingToolText(SettingsTool::Joystick), ""},
@@ -181,7 +190,9 @@ std::vector<Case> CoreTexts() {
       {FolderNotOpenedText("/media/data"), "The folder \"/media/data\" cannot be opened."},
       // Files: the PDF's error comes from the core in German.
       {FailureText([] { WriteReportPdf({}, "/nonexistent-folder/report.pdf"); }),
-       "The file \"/nonexistent-folder/report.pdf\" cannot be written."},
+       "The file \"/nonexistent-folder/report.pdf\" cannot be written.\nNo such file or directory"},
+      {CannotWriteFileText("a.pdf", "Die PDF-Ausgabe ist unvollständig."),
+       "The file \"a.pdf\" cannot be written.\nThe PDF output is incomplete."},
   };
   for (const std::string& entry : ColourListEntries()) cases.push_back({entry, ""});
   // The results: the ear and the grade are core texts of their own inside the line.

@@ -226,7 +226,7 @@ TEST(SettingsCommands, InstallThenShowTheSettings) {
 
   const auto missing = RunCliCommand({"settings"});
   EXPECT_EQ(missing.status, 0);
-  EXPECT_EQ(missing.err, "Fehler beim Lesen der Registry! Benutze Standardwerte.\n");
+  EXPECT_EQ(missing.err, RegistryReadFailureText(false, 1) + "\n");
   EXPECT_NE(missing.out.find("\nWaveOutDevice = 0\nMixerDevice = 0\n"), std::string::npos);
 
   ASSERT_EQ(RunCliCommand({"install-settings"}).status, 0);

@@ -7,6 +7,7 @@
 
 #include "cli/cli_test_support.h"
 #include "cli/json_reader.h"
+#include "settings/registry.h"
 #include "test_data.h"
 
 namespace sonavel {
@@ -97,7 +98,8 @@ TEST(SimulateCommand, SettingsComeFromTheKeyFile) {
   const cli::JsonValue j = cli::ParseJson(r.out);
   const auto& messages = j.Find("messages")->items;
   // The load stops at the first missing value and says so; the test then runs 1 kHz only, no trial.
-  EXPECT_EQ(messages.front().text, "Fehler beim Lesen der Registry! Benutze Standardwerte.");
+  EXPECT_EQ(messages.front().text, RegistryReadFailureText(true, 14));
+  EXPECT_NE(messages.front().text.find("„AutoRetest“"), std::string::npos);
   int measured = 0;
   for (const auto& ear : j.Find("threshold")->items)
     for (const auto& t : ear.items) measured += t.integer != 1000;

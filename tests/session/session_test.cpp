@@ -480,7 +480,8 @@ TEST(Session, StartUpLoadsTheSettingsAndChecksTheMixerDevice) {
        false,
        0,
        true,
-       {{RegistryReadErrorText, MessageIcon::None}, {"Invalid data type for 'FirstRun'", MessageIcon::Error}},
+       {{RegistryReadFailureText(false, 1), MessageIcon::None},
+        {"Invalid data type for 'FirstRun'", MessageIcon::Error}},
        {"lists after 0", "ended after 1"},
        false,
        0},
@@ -527,7 +528,7 @@ TEST(Session, CancellingTheSettingsLoadsTheKeyAgain) {
   RecordingFollowUp noneFollowUp(none.host);
   EXPECT_FALSE(none.session.ReloadSettings(noneFollowUp));
   EXPECT_EQ(Boxes(none.host), (std::vector<std::pair<std::string, MessageIcon>>{
-                                  {RegistryReadErrorText, MessageIcon::None},
+                                  {RegistryReadFailureText(false, 1), MessageIcon::None},
                                   {"Invalid data type for 'FirstRun'", MessageIcon::Error}}));
   EXPECT_EQ(noneFollowUp.Steps, std::vector<std::string>{"ended after 1"});
 }

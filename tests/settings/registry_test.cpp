@@ -138,6 +138,8 @@ TEST(ReadRegistry, AFailedValueStopsTheLoadAndFallsBackOnDefaultColoursAndDevice
        "Wave Out Device Number", 21, ColourOlive, ColourButtonFace},
       {"colour missing after the two area colours", WithoutLine(full, "Colour Audiogram Thresholds Left"),
        "Colour Audiogram Thresholds Left", 42, 0x00ABCDEF, 0xFF000005},
+      {"first value of another type", Replaced(full, "\"Test 125Hz\"=dword:00000001", "\"Test 125Hz\"=\"1\""),
+       "Test 125Hz", 0, ColourOlive, ColourButtonFace},
       {"no key", "", "Test 125Hz", 0, ColourOlive, ColourButtonFace},
   };
   for (const auto& c : cases) {
@@ -146,9 +148,21 @@ TEST(ReadRegistry, AFailedValueStopsTheLoadAndFallsBackOnDefaultColoursAndDevice
     SettingsRecord s;
     RecordingFollowUp followUp;
     const RegistryLoadResult r = LoadRegistryValues(key.store, s, followUp);
-    // The failure the user then sees: the one text for every stop, in a plain box.
+    // The failure the user then sees, in a plain box: the system's words, and below them what the
+    // load kept, as the record below holds it.
     ASSERT_TRUE(r.Failed.has_value());
-    EXPECT_EQ(r.Failed->Text, RegistryReadErrorText);
+    const std::string nothingRead =
+        "Keine Einstellung wurde gelesen; alle bleiben, wie sie waren, nur die Farben und die Geräteauswahl "
+        "haben ihre Standardwerte.";
+    const std::string cause =
+        c.bytes.empty() ? "Der Schlüssel fehlt oder lässt sich nicht lesen. "
+                        : "Der Wert „" + std::string(c.failedValue) + "“ fehlt oder hat einen anderen Typ. ";
+    const std::string kept = c.loadedUpTo == 0
+                                 ? nothingRead
+                                 : "Die Einstellungen vor ihm sind gelesen, ab ihm bleiben sie, wie "
+                                   "sie waren; die Farben und die Geräteauswahl haben in jedem Fall "
+                                   "ihre Standardwerte.";
+    EXPECT_EQ(r.Failed->Text, std::string(RegistryReadErrorText) + "\n" + cause + kept);
     EXPECT_EQ(r.Failed->Icon, MessageIcon::None);
     EXPECT_EQ(r.FailedValue, c.failedValue);
     EXPECT_EQ(r.MixerDeviceNumber, 0);
