@@ -11,7 +11,9 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QTest>
+#include <iostream>
 #include <map>
+#include <optional>
 
 #include "app/bio_cal_wizard.h"
 #include "app/calibration_info_dialog.h"
@@ -24,6 +26,7 @@
 #include "calibration/calibration_rig.h"
 #include "platform/sim/sim_calibrator.h"
 #include "platform/sim/simulation.h"
+#include "unsafe_paths.h"
 
 namespace sonavel::apptest {
 namespace {
@@ -336,16 +339,29 @@ TEST(CalibrationInfo, SaveCancelledOrFailedKeepsTheNewCalibrationInUse) {
   struct Case {
     const char* name;
     bool cancel;
+    bool fullDisk;  // a disk without room, with an earlier file at the name
   };
-  for (const Case c : {Case{"save dialog cancelled", true}, Case{"file cannot be written", false}}) {
+  for (const Case c : {Case{"save dialog cancelled", true, false}, Case{"file cannot be written", false, false},
+                       Case{"disk full", false, true}}) {
     SCOPED_TRACE(c.name);
     CalRig rig;
+    std::optional<test::SmallDisk> disk;
+    std::string bad = rig.Dir("fehlt/ordner/x.cal");
+    if (c.fullDisk) {
+      disk.emplace(rig.Dir("disk"), 256 * 1024);
+      if (!disk->Mounted()) {
+        std::cout << "[ skipped ] " << c.name << ": " << disk->Reason() << "\n";
+        continue;
+      }
+      bad = disk->File("x.cal");
+      test::PutFile(bad, "earlier");
+      disk->Fill();
+    }
     rig.NewCalibration();
     for (int page = 0; page < 22; ++page) {
       Drag(*rig.Wizard().MasterColumn, 3);
       rig.Wizard().Next->click();
     }
-    const std::string bad = rig.Dir("fehlt/ordner/x.cal");
     rig.desktop.File = [&](const FileDialogRequest&) -> std::optional<FileChoice> {
       if (c.cancel) return std::nullopt;
       return FileChoice{QString::fromStdString(bad), 1};
@@ -364,7 +380,12 @@ TEST(CalibrationInfo, SaveCancelledOrFailedKeepsTheNewCalibrationInUse) {
       EXPECT_EQ(rig.host.Messages.back().icon, MessageIcon::Error);
       EXPECT_TRUE(rig.Info().isVisible());
       EXPECT_FALSE(rig.Main().isEnabled());
-      EXPECT_FALSE(std::filesystem::exists(bad));
+      if (c.fullDisk) {
+        EXPECT_NE(rig.host.Messages.back().text.find("No space left on device"), std::string::npos);
+        EXPECT_EQ(ReadBytes(bad), "earlier");
+      } else {
+        EXPECT_FALSE(std::filesystem::exists(bad));
+      }
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "files/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "core/error.h"
 #include "files/audiogram_file.h"
 #include "files/text_export.h"
+#include "unsafe_paths.h"
 
 namespace sonavel {
 namespace {
@@ -101,6 +103,50 @@ TEST(AtomicFileWriter, AFileThatCannotBeSyncedIsNotPutInPlace) {
   EXPECT_EQ(ReadBytes(target), "old");
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
     EXPECT_EQ(entry.path().filename(), "x.dat");  // no temporary file left behind
+}
+
+// A link is followed to its file, which is replaced; the link stays a link (a key kept among
+// one's own configuration files, say). A link to nothing is refused.
+TEST(AtomicFileWriter, ALinkIsWrittenThroughAndStaysALink) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("real"));
+  const std::string file = dir.File("real/x.dat"), link = dir.File("link.dat");
+  std::ofstream(file, std::ios::binary) << "old";
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_read);
+  std::filesystem::create_symlink("real/x.dat", link);
+  WriteWholeFile(link, "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(std::filesystem::read_symlink(link), "real/x.dat");
+  EXPECT_EQ(ReadBytes(file), "new");
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read);
+  EXPECT_EQ(test::EntriesOf(dir.File("real")), std::vector<std::string>{"x.dat"});
+
+  std::filesystem::create_symlink("nothing.dat", dir.File("dangling.dat"));
+  try {
+    WriteWholeFile(dir.File("dangling.dat"), "new");
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.Reason(), "Is a symbolic link to a file that does not exist");
+    EXPECT_EQ(std::string(e.what()), CannotCreateFileMessage(dir.File("dangling.dat"), e.Reason()));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("nothing.dat")));
+}
+
+// What took the target's place while the new file was being written is not replaced: the check
+// is made again right before the rename.
+TEST(AtomicFileWriter, ATargetThatBecameAPipeMeanwhileIsNotReplaced) {
+  TempDir dir;
+  const std::string target = dir.File("x.dat");
+  std::ofstream(target, std::ios::binary) << "old";
+  AtomicFileWriter out(target);
+  out.Write("new");
+  std::filesystem::remove(target);
+  ASSERT_EQ(mkfifo(target.c_str(), 0644), 0);
+  EXPECT_THROW(out.Commit(), FileError);
+  EXPECT_TRUE(std::filesystem::is_fifo(target));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ where.
 
 import os
 import re
+import stat
 import subprocess
 import sys
 import time
@@ -775,6 +776,26 @@ def first_start(d):
     key("Return")  # OK
     p.no_window(SETTINGS)
     wait_until(lambda: p.window(MAIN_RE).is_enabled(), 5, "the main window to be enabled")
+
+
+@case
+def a_start_on_files_that_cannot_be_read_says_so_and_shows_the_main_window(d):
+    """A named pipe as the audiogram on the command line and a calibration to load at start that
+    lies behind a symlink loop: neither is waited for, each is said in a box naming it, and the
+    main window comes up and takes the keyboard."""
+    pipe = d.path("rohr.aud")
+    os.mkfifo(pipe)
+    loop, other = d.path("schleife.cal"), d.path("schleife2.cal")
+    os.symlink(other, loop)
+    os.symlink(loop, other)
+    d.install_key(values={"Reload Cal File": "dword:00000001", "Cal Filename": f'"{loop}"'})
+    p = d.start_program("--no-splash", pipe)
+    answer(p, "rohr.aud", "OK")
+    answer(p, "schleife.cal", "OK")
+    p.window(MAIN_RE)
+    wait_until(lambda: MAIN_RE.match(g.active_window_name()), 10, "the main window to take the keyboard")
+    check(p.running(), "the program ended")
+    check(stat.S_ISFIFO(os.lstat(pipe).st_mode), "the pipe is no longer a pipe")
 
 
 @case

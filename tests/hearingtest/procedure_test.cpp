@@ -388,6 +388,21 @@ TEST_F(TestProcedureTest, TheTraceStaysInsideItsHistory) {
   EXPECT_LE(graph.Of(RecordingCanvas::Op::LineTo).size(), 200u + 12u);
 }
 
+// Every presentation lasts at least one 50 ms poll: tones of a millisecond without pause would
+// count 30,000 presentations (25 minutes) before their nominal time reached 30 s. The slot ends
+// when its 30 s have passed on the clock, with the time-up entry as always.
+TEST_F(TestProcedureTest, VeryShortTonesEndTheSlotWhenItsTimeHasPassed) {
+  state.Settings.BeepTimeEdit = "0,001";
+  state.Settings.PauseTimeEdit = "0";
+  sound.Listener = [](const Presentation&, size_t, double) { return true; };
+  EXPECT_EQ(proc.RunTest(Slots({5}), false), RunOutcome::Completed);
+  ASSERT_EQ(sound.Played.size(), 600u);
+  EXPECT_NEAR(sound.Played.back().start - sound.Played.front().start, 29.95, 1e-6);
+  EXPECT_EQ(Row(0, 4)[0], 2);
+  EXPECT_EQ(Row(0, 4)[2], 3 - 599 * 3);
+  EXPECT_LT(host.Seconds(), 31.0);
+}
+
 TEST_F(TestProcedureTest, ATrialRunWithoutALeftEarFrequencyIsSkipped) {
   sound.Listener = ThresholdListener(30);
   proc.RunTest(Slots({0}, {2}), false);

@@ -9,7 +9,10 @@
 #include "cli/cli_test_support.h"
 #include "core/error.h"
 #include "platform/keyfile/key_file.h"
+#include "platform/sim/sim_host.h"
+#include "settings/registry.h"
 #include "test_data.h"
+#include "unsafe_paths.h"
 
 namespace sonavel {
 namespace {
@@ -214,13 +217,90 @@ TEST(KeyFileStore, OpensAnExistingKeyOnlyAndFallsBackToTheAlternativePath) {
   EXPECT_EQ(store.OpenKey(KeyPaths::FirstElseAlternative)->Value("A")->Number, 1u);
 }
 
-TEST(KeyFileStore, AKeyThatCannotBeWrittenDoesNotOpen) {
-  if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+// A key that may be read but not written (the machine-wide one under /etc, say) is read; only a
+// write says that it cannot write, naming the value. Root writes any file whatever its
+// permissions, so there the key lies on a file system mounted for reading only.
+TEST(KeyFileStore, AKeyThatCanBeReadButNotWrittenIsRead) {
   TempDir dir;
-  const std::string path = dir.File("k.reg");
-  WriteBytes(path, std::string(Head) + "\"A\"=dword:00000001\n");
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-  EXPECT_EQ(KeyFileStore({path, ""}).OpenKey(KeyPaths::FirstOnly), nullptr);
+  test::SmallDisk disk(dir.File("ro"), 256 * 1024);
+  if (!disk.Mounted() && geteuid() == 0) GTEST_SKIP() << disk.Reason();
+  const std::string first = disk.Mounted() ? disk.File("Sonavel.reg") : dir.File("Sonavel.reg");
+  const std::string alternative = dir.File("alternative.reg");
+  SettingsRecord stored;
+  stored.Check125 = false;
+  stored.BeepTimeEdit = "0,5";
+  ASSERT_TRUE(InstallKeyFile(first, InstalledKeyValues(stored, false)));
+  WriteBytes(alternative, std::string(Head) + "\"Test 125Hz\"=dword:00000001\n");
+  if (disk.Mounted())
+    ASSERT_TRUE(disk.MakeReadOnly());
+  else
+    std::filesystem::permissions(first, std::filesystem::perms::owner_read);
+  const std::string bytes = ReadBytes(first);
+
+  // The key at the first path is the one read; the alternative path is for a key that is not there.
+  KeyFileStore store({first, alternative});
+  SimHost host;
+  PlainSettingsFollowUp followUp;
+  SettingsRecord s;
+  const RegistryLoadResult loaded = ReadRegistry(store, s, followUp, host);
+  EXPECT_FALSE(loaded.Failed.has_value());
+  EXPECT_TRUE(host.Messages.empty());  // neither the load's message nor one about FirstRun
+  EXPECT_FALSE(s.Check125);
+  EXPECT_EQ(s.BeepTimeEdit, "0,5");
+
+  try {
+    WriteRegistry(store, s);
+    ADD_FAILURE() << "the store wrote a key that may only be read";
+  } catch (const SonavelError& e) {
+    const std::string text = e.what();
+    EXPECT_EQ(text.rfind("Failed to set data for 'Test 125Hz': ", 0), 0u) << text;
+    EXPECT_NE(text.find(disk.Mounted() ? "Read-only file system" : "Permission denied"), std::string::npos) << text;
+  }
+  EXPECT_EQ(ReadBytes(first), bytes);
+}
+
+// Two programs change the key at once, each its own value 300 times: each change reads the key
+// again under the key's lock, so neither undoes the other's, and both last values are there.
+TEST(KeyFileStore, TwoWritersAtOnceNeverUndoEachOther) {
+  TempDir dir;
+  // On a file system of its own where one can be mounted: the syncs cost nothing there, so the
+  // writers meet more often than on a disk.
+  test::SmallDisk disk(dir.File("fast"), 4 * 1024 * 1024);
+  const std::string path = disk.Mounted() ? disk.File("Sonavel.reg") : dir.File("Sonavel.reg");
+  WriteBytes(path, std::string(Head) + "\"FirstRun\"=dword:00000000\n");
+  constexpr int Writes = 300;
+  std::vector<pid_t> writers;
+  for (const char* name : {"Writer A", "Writer B"}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      int status = 0;
+      try {
+        KeyFileStore store({path, ""});
+        auto key = store.OpenKey(KeyPaths::FirstOnly);
+        if (!key) _exit(2);
+        for (uint32_t i = 1; i <= Writes; ++i) key->WriteDword(name, i);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", name, e.what());
+        status = 1;
+      }
+      _exit(status);
+    }
+    writers.push_back(pid);
+  }
+  const test::Watchdog watchdog("two writers of the key", 60);
+  for (const pid_t pid : writers) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const KeyFileDocument doc = KeyFileDocument::Parse(ReadBytes(path));
+  ASSERT_TRUE(doc.Value("Writer A").has_value());
+  ASSERT_TRUE(doc.Value("Writer B").has_value());
+  EXPECT_EQ(doc.Value("Writer A")->Number, static_cast<uint32_t>(Writes));
+  EXPECT_EQ(doc.Value("Writer B")->Number, static_cast<uint32_t>(Writes));
+  EXPECT_EQ(doc.Value("FirstRun")->Number, 0u);
+  for (const std::string& entry : test::EntriesOf(std::filesystem::path(path).parent_path()))
+    EXPECT_TRUE(entry == "Sonavel.reg" || entry == "fast") << entry;  // no temporary or lock file left
 }
 
 TEST(KeyFileStore, EveryWriteReplacesTheFileAndKeepsWhatOthersWroteMeanwhile) {
