@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 #include "core/error.h"
 #include "files/atomic_file.h"
@@ -138,10 +139,22 @@ void ReadCalibrationInput(const std::string& file, AppState& state, CalibrationH
   ReadInput(file, InvalidCalibrationText, [&] { ReadCal(file, state, header); });
 }
 
+namespace {
+
+}  // namespace
+
+bool SamePlace(const std::string& a, const std::string& b) {
+  if (SameFile(a, b)) return true;
+  std::error_code ea, eb;
+  const std::filesystem::path pa = std::filesystem::weakly_canonical(a, ea);
+  const std::filesystem::path pb = std::filesystem::weakly_canonical(b, eb);
+  return !ea && !eb && pa == pb;
+}
+
 void RefuseOutputOverInput(const std::string& option, const std::string& out,
                            const std::vector<std::string>& inputs) {
   for (const std::string& in : inputs)
-    if (SameFile(out, in))
+    if (SamePlace(out, in))
       throw UsageError("option --" + option + ": \"" + out + "\" is the input file" +
                        (in != out ? " \"" + in + "\"" : "") + "; nothing was written");
 }

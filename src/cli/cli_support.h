@@ -60,6 +60,10 @@ EarlierAudiogram ReadEarlierAudiogramInput(const std::string& file, const Region
 // Reads a calibration file into the state and header; a refused file is a UsageError.
 void ReadCalibrationInput(const std::string& file, AppState& state, CalibrationHeader& header);
 
+// The same file (by device and inode), or, for names not made yet (two outputs of one command),
+// the same place.
+bool SamePlace(const std::string& a, const std::string& b);
+
 // Refuses, before anything is written, an output that is one of the inputs: the same file by
 // device and inode, under any name or link. Replacing it would lose the input the output is made
 // from. A UsageError naming the option.

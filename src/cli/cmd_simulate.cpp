@@ -93,8 +93,8 @@ int RunSimulate(const std::vector<std::string>& args, Io& io) {
     if (const auto file = opts.Value(option)) inputs.push_back(*file);
   RefuseOutputOverInput("out", out, inputs);
   if (const auto txt = opts.Value("txt")) {
-    inputs.push_back(out);
     RefuseOutputOverInput("txt", *txt, inputs);
+    if (SamePlace(*txt, out)) throw UsageError("options --out and --txt name the same file; nothing was written");
   }
 
   SimulationSetup setup;
