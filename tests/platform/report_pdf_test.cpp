@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/atomic_file.h"
 #include "platform/qt/qpainter_canvas.h"
 #include "results/report.h"
 #include "test_data.h"
@@ -143,6 +144,24 @@ TEST(ReportPdf, TheFullestReportIsOnePageWithItsSignatureAndFooter) {
     std::filesystem::remove(pdf);
   else
     ADD_FAILURE() << "the page: " << pdf;
+}
+
+// Only a PDF that Qt finished goes to a file: one cut anywhere, or missing a byte before its
+// cross-reference table, is refused before the earlier file is touched.
+TEST(ReportPdf, OnlyAFinishedPdfIsWritten) {
+  EnsureOffscreenGuiApplication();
+  const std::string pdf = (std::filesystem::temp_directory_path() / "sonavel-finished-report.pdf").string();
+  WriteReportPdf(MaximalReport(), pdf);
+  const std::string whole = test::ReadBytes(pdf);
+  std::filesystem::remove(pdf);
+  EXPECT_TRUE(CompletePdf(whole));
+  for (const size_t cut : {size_t{0}, size_t{9}, whole.size() / 2, whole.size() - 8, whole.size() - 6})
+    EXPECT_FALSE(CompletePdf(whole.substr(0, cut))) << cut;
+  std::string shifted = whole;
+  shifted.erase(whole.size() / 3, 1);
+  EXPECT_FALSE(CompletePdf(shifted));
+  EXPECT_THROW(WritePdfFile(pdf, whole.substr(0, whole.size() / 2)), FileError);
+  EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 }  // namespace
