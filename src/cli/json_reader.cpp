@@ -267,7 +267,7 @@ class Reader {
 
   // A fault inside a string, named after the parser's finding.
   [[noreturn]] void StringFault(size_t found, const std::string& what) const {
-    const auto says = [&](const char* part) { return what.find(part) != std::string::npos; };
+    const auto says = [&](const char* words) { return what.find(words) != std::string::npos; };
     if (says("missing closing quote") || (says("after backslash") && found >= s_.size()))
       Fail(s_.size(), "the text ends inside a string");
     static constexpr std::pair<const char*, const char*> findings[] = {
@@ -278,8 +278,8 @@ class Reader {
         {"control character", "control character inside a string"},
         {"UTF-8", "malformed UTF-8"},
     };
-    for (const auto& [part, fault] : findings)
-      if (says(part)) Fail(found, fault);
+    for (const auto& [words, fault] : findings)
+      if (says(words)) Fail(found, fault);
     Fail(found, "unexpected character");
   }
 
