@@ -13,6 +13,18 @@
 #   sonavel_drivers     src/platform/{pulse,alsa,sdl,qt} and the factory (libpulse, ALSA, SDL, Qt)
 #   the program (src/app) and sonavel-cli (src/cli) on top.
 
+# The folders of src/, bottom up: a folder includes headers of its own and of the folders before it
+# in this list only, so no two folders use each other, not even inside one layer
+# (cmake/CheckCoreIncludes.cmake checks it at every build; a folder it does not name is refused
+# until it has its place here).
+set(SONAVEL_FOLDER_ORDER
+    core model
+    mixer audio results files calibration hearingtest settings archive
+    session
+    platform/keyfile platform/sqlite platform/postgres platform/sim
+    platform/pulse platform/alsa platform/sdl platform/qt platform
+    cli app)
+
 set(SONAVEL_LAYER_ROOT ${CMAKE_BINARY_DIR}/layers)
 # The files of the PURE layers, which may include no Qt or driver header
 # (cmake/CheckCoreIncludes.cmake checks them at every build).

@@ -13,7 +13,7 @@
 #include "app/results_window.h"
 #include "app/translation.h"
 #include "core/error.h"
-#include "platform/sim/sim_views.h"
+#include "core/null_canvas.h"
 #include "results/audiogram_chart.h"
 
 namespace sonavel {

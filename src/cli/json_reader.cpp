@@ -1,7 +1,9 @@
 #include "cli/json_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_set>
@@ -20,117 +22,82 @@ const JsonValue* JsonValue::Find(std::string_view name) const {
 
 namespace {
 
+using Json = nlohmann::json;
+using Event = Json::parse_event_t;
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// nlohmann-json checks the grammar, the escapes and the UTF-8 and hands over the document as
-// events; this builds the JsonValue from them and adds what the reader demands beyond the
-// grammar: the depth bound, member names given once, numbers a double can hold.
-//
-// The events carry no positions, yet a fault is named by line and column. The handler therefore
-// follows the text itself: every event belongs to the next token after the last one, past blanks
-// and at most one separator, and since nlohmann has checked that token, its length follows from
-// its first character. When nlohmann reports a fault, the text after the last good token tells
-// which token is wrong and what belonged there; only a fault inside a string or a number is
-// placed at the byte where nlohmann found it.
-class Builder {
+// How far the parser has read. nlohmann's parser takes the text byte by byte through the
+// iterator it is given and passes no position to its callback; at a callback, what it has taken
+// ends with the token of the event (a number's one byte later: the parser looks at the byte after
+// a number unless the text ends there).
+struct Progress {
+  size_t taken = 0;
+  bool ended = false;  // the parser has asked for a byte past the last
+};
+
+class TextIterator {
  public:
-  explicit Builder(std::string_view text) : s_(text) {
-    if (s_.substr(0, 3) == "\xEF\xBB\xBF") end_ = 3;
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  TextIterator(const char* at, Progress* progress) : at_(at), progress_(progress) {}
+  reference operator*() const { return *at_; }
+  TextIterator& operator++() {
+    ++at_;
+    ++progress_->taken;
+    return *this;
   }
-
-  JsonValue Take() { return std::move(root_); }
-
-  // After a parse that nlohmann accepted: whether the value is all of the text. nlohmann takes a
-  // NUL byte for the end of its input, so "{} \0 junk" passes it.
-  bool AtEnd() {
-    const size_t at = SkipBlanks(end_);
-    return at == s_.size() || Refuse(at, "unexpected text after the JSON value");
+  TextIterator operator++(int) {
+    TextIterator was = *this;
+    ++*this;
+    return was;
   }
-
-  // The fault that stopped the parse.
-  [[noreturn]] void Throw() const {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < faultAt_ && i < s_.size(); ++i) {
-      if (s_[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    throw UsageError("JSON line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                     fault_);
-  }
-
-  // The event interface of nlohmann::json::sax_parse, in its own names.
-  bool null() { return Scalar(JsonValue{}, 4); }
-
-  bool boolean(bool value) {
-    JsonValue v;
-    v.kind = JsonValue::Kind::Boolean;
-    v.boolean = value;
-    return Scalar(std::move(v), value ? 4 : 5);
-  }
-
-  // nlohmann's own value and text of a number are not used: the number is read from the text as
-  // written, so that "-0" stays negative and the decimal point does not depend on the locale.
-  bool number_integer(nlohmann::json::number_integer_t) { return Number(); }
-  bool number_unsigned(nlohmann::json::number_unsigned_t) { return Number(); }
-  bool number_float(nlohmann::json::number_float_t, const std::string&) { return Number(); }
-
-  bool string(std::string& value) {
-    const size_t at = TokenStart();
-    JsonValue v;
-    v.kind = JsonValue::Kind::String;
-    v.text = std::move(value);
-    return Scalar(std::move(v), StringLength(at));
-  }
-
-  bool binary(nlohmann::json::binary_t&) { return false; }  // not in JSON text
-
-  bool start_object(std::size_t) { return Open(JsonValue::Kind::Object); }
-  bool start_array(std::size_t) { return Open(JsonValue::Kind::Array); }
-
-  bool key(std::string& name) {
-    const size_t at = TokenStart();
-    end_ = at + StringLength(at);
-    Frame& top = stack_.back();
-    if (!top.names.insert(name).second) return Refuse(end_, "member \"" + name + "\" given twice");
-    top.key = std::move(name);
-    last_ = Last::Key;
+  // The parser compares with the end before each byte it takes.
+  friend bool operator==(const TextIterator& a, const TextIterator& b) {
+    if (a.at_ != b.at_) return false;
+    a.progress_->ended = true;
     return true;
   }
 
-  bool end_object() { return Close(); }
-  bool end_array() { return Close(); }
+ private:
+  const char* at_;
+  Progress* progress_;
+};
 
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& error) {
-    // nlohmann's position counts the bytes it read; the last of them is where it stopped.
-    const size_t found = std::min(position > 0 ? position - 1 : 0, s_.size());
-    // The lexer's finding, without the text read ("; last read: '...'"), which could contain anything.
-    std::string what = error.what();
-    what.resize(std::min(what.size(), what.find("; last read:")));
-    size_t at = SkipBlanks(end_);
-    if (stack_.empty()) {
-      if (last_ == Last::Value) return Refuse(at, "unexpected text after the JSON value");
-      return ValueFault(at, found, error.id, what);
+// nlohmann-json checks the grammar, the escapes and the UTF-8 and reports each value through its
+// parser callback; the callback builds the JsonValue and adds what the reader demands beyond the
+// grammar: the depth bound, member names given once, numbers a double can hold. The parser itself
+// keeps nothing: the callback refuses every finished value, which leaves it out of the parser's
+// own document (an open container is kept, or the parser would report nothing inside it).
+//
+// A fault is named by line and column. The parser's position tells where each event's token ends
+// and, at a fault, where it stopped; the token that does not belong begins after the last event's
+// token, past blanks and at most one separator.
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : s_(text) {
+    if (s_.substr(0, 3) == "\xEF\xBB\xBF") end_ = 3;  // the parser passes over a byte order mark
+  }
+
+  JsonValue Read() {
+    try {
+      [[maybe_unused]] const Json nothing = Json::parse(
+          TextIterator(s_.data(), &progress_), TextIterator(s_.data() + s_.size(), &progress_),
+          [this](int depth, Event event, Json& parsed) { return Take(depth, event, parsed); });
+    } catch (const Json::parse_error& error) {
+      Fault(error.byte, error.what(), false);
+    } catch (const Json::out_of_range&) {  // a number beyond a double
+      Fault(0, "", true);
     }
-    const bool inArray = stack_.back().value.kind == JsonValue::Kind::Array;
-    switch (last_) {
-      case Last::Open:
-        break;
-      case Last::Key:
-        if (Peek(at) != ':') return Refuse(at, "\":\" belongs here");
-        return ValueFault(SkipBlanks(at + 1), found, error.id, what);
-      case Last::Nothing:  // not with a container open
-      case Last::Value:
-        if (Peek(at) != ',')
-          return Refuse(at, inArray ? "\",\" or \"]\" belongs here" : "\",\" or \"}\" belongs here");
-        at = SkipBlanks(at + 1);
-        break;
-    }
-    return inArray ? ValueFault(at, found, error.id, what) : NameFault(at, found, what);
+    // nlohmann takes a NUL byte for the end of its input, so "{} \0 junk" passes it.
+    const size_t at = SkipBlanks(end_);
+    if (at != s_.size()) Fail(at, "unexpected text after the JSON value");
+    return std::move(root_);
   }
 
  private:
@@ -142,52 +109,81 @@ class Builder {
     std::unordered_set<std::string> names;  // of the members so far
   };
 
-  char Peek(size_t at) const { return at < s_.size() ? s_[at] : '\0'; }
-
-  size_t SkipBlanks(size_t at) const {
-    while (at < s_.size() && IsBlank(s_[at])) ++at;
-    return at;
-  }
-
-  // Where the token of the current event begins: past blanks, the separator before it, blanks.
-  size_t TokenStart() const {
-    size_t at = SkipBlanks(end_);
-    if (Peek(at) == ',' || Peek(at) == ':') at = SkipBlanks(at + 1);
-    return at;
-  }
-
-  // The length of a string token that nlohmann has accepted, quotes included.
-  size_t StringLength(size_t at) const {
-    size_t i = at + 1;
-    while (i < s_.size() && s_[i] != '"') i += s_[i] == '\\' ? 2 : 1;
-    return i + 1 - at;
-  }
-
-  // The length of a number token that nlohmann has accepted.
-  size_t NumberLength(size_t at) const {
-    size_t i = at;
-    if (Peek(i) == '-') ++i;
-    if (Peek(i) == '0') {
-      ++i;
-    } else {
-      while (IsDigit(Peek(i))) ++i;
+  bool Take(int depth, Event event, Json& parsed) {
+    switch (event) {
+      case Event::object_start:
+      case Event::array_start:
+        if (depth >= JsonMaxDepth) Fail(progress_.taken - 1, "nested too deeply");
+        end_ = progress_.taken;
+        stack_.emplace_back();
+        stack_.back().value.kind = event == Event::object_start ? JsonValue::Kind::Object : JsonValue::Kind::Array;
+        last_ = Last::Open;
+        return true;
+      case Event::key: {
+        end_ = progress_.taken;
+        std::string& name = parsed.get_ref<std::string&>();
+        Frame& top = stack_.back();
+        if (!top.names.insert(name).second) Fail(end_, "member \"" + name + "\" given twice");
+        top.key = std::move(name);
+        last_ = Last::Key;
+        return true;
+      }
+      case Event::value:
+        Attach(Scalar(depth, parsed));
+        return false;
+      case Event::object_end:
+      case Event::array_end: {
+        end_ = progress_.taken;
+        JsonValue v = std::move(stack_.back().value);
+        stack_.pop_back();
+        Attach(std::move(v));
+        return false;
+      }
     }
-    if (Peek(i) == '.') {
-      ++i;
-      while (IsDigit(Peek(i))) ++i;
-    }
-    if (Peek(i) == 'e' || Peek(i) == 'E') {
-      ++i;
-      if (Peek(i) == '+' || Peek(i) == '-') ++i;
-      while (IsDigit(Peek(i))) ++i;
-    }
-    return i - at;
-  }
-
-  bool Refuse(size_t at, std::string what) {
-    faultAt_ = at;
-    fault_ = std::move(what);
     return false;
+  }
+
+  JsonValue Scalar(int depth, Json& parsed) {
+    const size_t at = TokenStart();
+    JsonValue v;
+    switch (parsed.type()) {
+      case Json::value_t::boolean:
+        v.kind = JsonValue::Kind::Boolean;
+        v.boolean = parsed.get<bool>();
+        break;
+      case Json::value_t::string:
+        v.kind = JsonValue::Kind::String;
+        v.text = std::move(parsed.get_ref<std::string&>());
+        break;
+      case Json::value_t::number_integer:
+      case Json::value_t::number_unsigned:
+      case Json::value_t::number_float:
+        v = Number(at, progress_.ended ? progress_.taken : progress_.taken - 1);
+        break;
+      default:  // null
+        break;
+    }
+    if (v.kind != JsonValue::Kind::Number) end_ = progress_.taken;
+    if (depth >= JsonMaxDepth) Fail(at, "nested too deeply");
+    return v;
+  }
+
+  // nlohmann's own value of a number is not used: the number is read from the text as written,
+  // so that "-0" stays negative and the decimal point does not depend on the locale.
+  JsonValue Number(size_t at, size_t end) {
+    end_ = end;
+    JsonValue v;
+    v.kind = JsonValue::Kind::Number;
+    v.text = std::string(s_.substr(at, end - at));
+    const char* b = v.text.data();
+    const char* e = b + v.text.size();
+    // Refuses what would be infinite or lose every digit (1e999, 1e-999); nlohmann only the former.
+    if (std::from_chars(b, e, v.number).ec == std::errc::result_out_of_range) Fail(at, "number out of range");
+    if (v.text.find_first_of(".eE") == std::string::npos) {
+      const auto [stop, ec] = std::from_chars(b, e, v.integer);
+      v.integral = ec == std::errc() && stop == e;
+    }
+    return v;
   }
 
   void Attach(JsonValue v) {
@@ -203,98 +199,100 @@ class Builder {
       top.value.members.emplace_back(std::move(top.key), std::move(v));
   }
 
-  bool Scalar(JsonValue v, size_t length) {
-    const size_t at = TokenStart();
-    if (stack_.size() >= JsonMaxDepth) return Refuse(at, "nested too deeply");
-    end_ = at + length;
-    Attach(std::move(v));
-    return true;
+  char Peek(size_t at) const { return at < s_.size() ? s_[at] : '\0'; }
+
+  size_t SkipBlanks(size_t at) const {
+    while (at < s_.size() && IsBlank(s_[at])) ++at;
+    return at;
   }
 
-  bool Number() {
-    const size_t at = TokenStart();
-    JsonValue v;
-    v.kind = JsonValue::Kind::Number;
-    v.text = std::string(s_.substr(at, NumberLength(at)));
-    const char* b = v.text.data();
-    const char* e = b + v.text.size();
-    // Refuses what would be infinite or lose every digit (1e999, 1e-999); nlohmann only the former.
-    if (std::from_chars(b, e, v.number).ec == std::errc::result_out_of_range)
-      return Refuse(at, "number out of range");
-    if (v.text.find_first_of(".eE") == std::string::npos) {
-      const auto [end, ec] = std::from_chars(b, e, v.integer);
-      v.integral = ec == std::errc() && end == e;
+  // Where the token after the last event's begins: past blanks, a separator, blanks.
+  size_t TokenStart() const {
+    size_t at = SkipBlanks(end_);
+    if (Peek(at) == ',' || Peek(at) == ':') at = SkipBlanks(at + 1);
+    return at;
+  }
+
+  [[noreturn]] void Fail(size_t at, const std::string& what) const {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < at && i < s_.size(); ++i) {
+      if (s_[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
     }
-    const size_t length = v.text.size();
-    return Scalar(std::move(v), length);
+    throw UsageError("JSON line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what);
   }
 
-  bool Open(JsonValue::Kind kind) {
-    const size_t at = TokenStart();
-    if (stack_.size() >= JsonMaxDepth) return Refuse(at, "nested too deeply");
-    end_ = at + 1;
-    stack_.emplace_back();
-    stack_.back().value.kind = kind;
-    last_ = Last::Open;
-    return true;
-  }
-
-  bool Close() {
-    end_ = TokenStart() + 1;
-    JsonValue v = std::move(stack_.back().value);
-    stack_.pop_back();
-    Attach(std::move(v));
-    return true;
+  // The fault that stopped the parser at `position` (the bytes it read: the last of them is
+  // where it stopped): what belonged after the last good token, told by the events so far, and
+  // inside a string or a number the parser's finding (`what`).
+  [[noreturn]] void Fault(size_t position, std::string what, bool numberOverflow) const {
+    const size_t found = std::min(position > 0 ? position - 1 : 0, s_.size());
+    // The finding without the text read ("; last read: '...'"), which could contain anything.
+    what.resize(std::min(what.size(), what.find("; last read:")));
+    size_t at = SkipBlanks(end_);
+    if (stack_.empty()) {
+      if (last_ == Last::Value) Fail(at, "unexpected text after the JSON value");
+      ValueFault(at, found, numberOverflow, what);
+    }
+    const bool inArray = stack_.back().value.kind == JsonValue::Kind::Array;
+    switch (last_) {
+      case Last::Open:
+        break;
+      case Last::Key:
+        if (Peek(at) != ':') Fail(at, "\":\" belongs here");
+        ValueFault(SkipBlanks(at + 1), found, numberOverflow, what);
+      case Last::Nothing:  // not with a container open
+      case Last::Value:
+        if (Peek(at) != ',') Fail(at, inArray ? "\",\" or \"]\" belongs here" : "\",\" or \"}\" belongs here");
+        at = SkipBlanks(at + 1);
+        break;
+    }
+    if (inArray) ValueFault(at, found, numberOverflow, what);
+    if (Peek(at) == '"') StringFault(found, what);
+    Fail(at, "a member name belongs here");
   }
 
   // A fault in the token at `at`, where a value belongs.
-  bool ValueFault(size_t at, size_t found, int id, const std::string& what) {
-    if (at >= s_.size()) return Refuse(at, "the text ends where a value belongs");
+  [[noreturn]] void ValueFault(size_t at, size_t found, bool numberOverflow, const std::string& what) const {
+    if (at >= s_.size()) Fail(at, "the text ends where a value belongs");
     const char c = s_[at];
-    if (c == '"') return StringFault(found, what);
-    if (c == '-' || IsDigit(c)) {
-      constexpr int NumberOverflow = 406;  // nlohmann's out_of_range code for a number
-      return id == NumberOverflow ? Refuse(at, "number out of range") : Refuse(found, "a digit belongs here");
-    }
-    return Refuse(at, "unexpected character");
+    if (c == '"') StringFault(found, what);
+    if (c == '-' || IsDigit(c)) Fail(numberOverflow ? at : found, numberOverflow ? "number out of range" : "a digit belongs here");
+    Fail(at, "unexpected character");
   }
 
-  // A fault in the token at `at`, where a member name belongs.
-  bool NameFault(size_t at, size_t found, const std::string& what) {
-    if (Peek(at) == '"') return StringFault(found, what);
-    return Refuse(at, "a member name belongs here");
-  }
-
-  // A fault inside a string, named after nlohmann's finding.
-  bool StringFault(size_t found, const std::string& what) {
-    const auto says = [&](const char* part) { return what.find(part) != std::string::npos; };
+  // A fault inside a string, named after the parser's finding.
+  [[noreturn]] void StringFault(size_t found, const std::string& what) const {
+    const auto says = [&](const char* words) { return what.find(words) != std::string::npos; };
     if (says("missing closing quote") || (says("after backslash") && found >= s_.size()))
-      return Refuse(s_.size(), "the text ends inside a string");
-    if (says("after backslash")) return Refuse(found, "unknown escape");
-    if (says("4 hex digits")) return Refuse(found, "\\u needs four hex digits");
-    if (says("must follow U+D800")) return Refuse(found, "lone low surrogate");
-    if (says("must be followed by U+DC00")) return Refuse(found, "lone high surrogate");
-    if (says("control character")) return Refuse(found, "control character inside a string");
-    if (says("UTF-8")) return Refuse(found, "malformed UTF-8");
-    return Refuse(found, "unexpected character");
+      Fail(s_.size(), "the text ends inside a string");
+    static constexpr std::pair<const char*, const char*> findings[] = {
+        {"after backslash", "unknown escape"},
+        {"4 hex digits", "\\u needs four hex digits"},
+        {"must follow U+D800", "lone low surrogate"},
+        {"must be followed by U+DC00", "lone high surrogate"},
+        {"control character", "control character inside a string"},
+        {"UTF-8", "malformed UTF-8"},
+    };
+    for (const auto& [words, fault] : findings)
+      if (says(words)) Fail(found, fault);
+    Fail(found, "unexpected character");
   }
 
   std::string_view s_;
-  size_t end_ = 0;  // just past the last token of an event
+  Progress progress_;
+  size_t end_ = 0;  // just past the token of the last event
   Last last_ = Last::Nothing;
   std::vector<Frame> stack_;
   JsonValue root_;
-  size_t faultAt_ = 0;
-  std::string fault_ = "unexpected character";
 };
 
 }  // namespace
 
-JsonValue ParseJson(std::string_view text) {
-  Builder builder(text);
-  if (!nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &builder) || !builder.AtEnd())
-    builder.Throw();
-  return builder.Take();
-}
+JsonValue ParseJson(std::string_view text) { return Reader(text).Read(); }
 
 }  // namespace sonavel::cli

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "calibration/calibration_file.h"
 #include "core/date_time.h"
 #include "core/regional.h"
+#include "model/calibration_data.h"
 #include "model/state.h"
 
 namespace sonavel {

@@ -7,37 +7,12 @@
 #include <vector>
 
 #include "core/canvas.h"
+#include "core/null_canvas.h"
 #include "hearingtest/procedure.h"
 #include "hearingtest/views.h"
 #include "model/state.h"
 
 namespace sonavel {
-
-// A canvas that keeps the pen and brush but draws nothing.
-class NullCanvas : public Canvas {
- public:
-  NullCanvas(int32_t width, int32_t height, Colour background)
-      : width_(width), height_(height), background_(background) {}
-  int32_t Width() const override { return width_; }
-  int32_t Height() const override { return height_; }
-  void FillAll() override {}
-  void MoveTo(int32_t x, int32_t y) override { pos_ = {x, y}; }
-  void LineTo(int32_t x, int32_t y) override { pos_ = {x, y}; }
-  CanvasPoint PenPos() const override { return pos_; }
-  void Rectangle(int32_t, int32_t, int32_t, int32_t) override {}
-  void Ellipse(int32_t, int32_t, int32_t, int32_t) override {}
-  void TextOut(int32_t, int32_t, const std::string&) override {}
-  void SetPenColour(Colour colour) override { pen_ = colour; }
-  Colour PenColour() const override { return pen_; }
-  void SetBrush(BrushStyle, Colour) override {}
-  Colour BackgroundColour() const override { return background_; }
-
- private:
-  int32_t width_, height_;
-  Colour background_;
-  CanvasPoint pos_{};
-  Colour pen_ = ColourBlack;
-};
 
 class SimTestWindow : public TestWindowView {
  public:
