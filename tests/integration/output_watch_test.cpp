@@ -316,7 +316,18 @@ TEST_F(WatchedRun, ServerLossEndsTheRun) {
   const pid_t daemon = static_cast<pid_t>(std::atoi(pid));
   RunWithChange(
       "server killed", 3, [daemon] { kill(daemon, SIGKILL); }, ServerGoneText);
-  EXPECT_FALSE(watch->DescribeOutput(WaveMapper));
+  // The check before the next test tries the server again, and refuses at once with the reason,
+  // before anything is prepared or opened.
+  const std::optional<OutputInfo> gone = watch->DescribeOutput(WaveMapper);
+  ASSERT_TRUE(gone);
+  EXPECT_NE(gone->Refusal.find("Es kann kein Ton gespielt werden."), std::string::npos) << gone->Refusal;
+  host.Messages.clear();
+  const auto started = Clock::now();
+  session->NewTest();
+  EXPECT_LT(Since(started), 1.0);
+  ASSERT_EQ(host.Messages.size(), 1u);
+  EXPECT_EQ(host.Messages[0].text, gone->Refusal);
+  EXPECT_FALSE(session->Output.IsOpen());
 }
 
 }  // namespace
