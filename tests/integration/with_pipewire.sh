@@ -9,9 +9,8 @@
 # however it ends.
 #
 # Exported for the tests: SONAVEL_PULSE_PID (pipewire-pulse, for a test that ends the server as
-# a crash would), SONAVEL_WIREPLUMBER_PID, SONAVEL_RESTART_PULSE (a command that stops
-# pipewire-pulse and starts it again, as a desktop's service manager would after a crash) and
-# SONAVEL_SOUND_SERVER=pipewire.
+# a crash would), SONAVEL_WIREPLUMBER_PID, SONAVEL_PULSE_CONTROL (a command that stops
+# pipewire-pulse, "stop", and starts it again, "start") and SONAVEL_SOUND_SERVER=pipewire.
 set -euo pipefail
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/sonavel-pipewire.XXXXXX")
@@ -212,22 +211,33 @@ if [[ "$(pactl get-default-sink 2>/dev/null)" != sonavel_null ]]; then
   exit 1
 fi
 
-cat >"$dir/restart-pulse" <<EOF
+cat >"$dir/pulse-control" <<EOF
 #!/usr/bin/env bash
-# Stops pipewire-pulse by its pid and starts it again with the same configuration.
+# stop: ends pipewire-pulse by its pid, as a crash would; start: starts it again with the same
+# configuration and waits until it answers, as a desktop's service manager would.
 set -euo pipefail
-pid=\$(cat "$dir/pipewire-pulse.pid")
-kill -TERM "\$pid" 2>/dev/null || true
-for _ in \$(seq 50); do kill -0 "\$pid" 2>/dev/null || break; sleep 0.1; done
-kill -KILL "\$pid" 2>/dev/null || true
-pipewire-pulse -c "$dir/pipewire/pipewire-pulse.conf" >>"$dir/pipewire-pulse.log" 2>&1 &
-echo \$! >"$dir/pipewire-pulse.pid"
-for _ in \$(seq 100); do pactl info >/dev/null 2>&1 && exit 0; sleep 0.1; done
-echo "pipewire-pulse did not come back" >&2
-exit 1
+case "\${1:-}" in
+  stop)
+    pid=\$(cat "$dir/pipewire-pulse.pid")
+    kill -KILL "\$pid" 2>/dev/null || true
+    # Gone once it no longer answers (it stays a zombie of this script's parent until reaped).
+    for _ in \$(seq 50); do pactl info >/dev/null 2>&1 || break; sleep 0.1; done
+    ;;
+  start)
+    pipewire-pulse -c "$dir/pipewire/pipewire-pulse.conf" >>"$dir/pipewire-pulse.log" 2>&1 &
+    echo \$! >"$dir/pipewire-pulse.pid"
+    for _ in \$(seq 100); do pactl info >/dev/null 2>&1 && exit 0; sleep 0.1; done
+    echo "pipewire-pulse did not come back" >&2
+    exit 1
+    ;;
+  *)
+    echo "usage: \$0 stop|start" >&2
+    exit 2
+    ;;
+esac
 EOF
-chmod +x "$dir/restart-pulse"
-export SONAVEL_RESTART_PULSE="$dir/restart-pulse"
+chmod +x "$dir/pulse-control"
+export SONAVEL_PULSE_CONTROL="$dir/pulse-control"
 SONAVEL_PULSE_PID=$(cat "$dir/pipewire-pulse.pid")
 SONAVEL_WIREPLUMBER_PID=$(cat "$dir/wireplumber.pid")
 export SONAVEL_PULSE_PID SONAVEL_WIREPLUMBER_PID

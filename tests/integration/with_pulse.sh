@@ -10,7 +10,7 @@ set -euo pipefail
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/sonavel-pulse.XXXXXX")
 export XDG_RUNTIME_DIR="$dir" HOME="$dir" PULSE_SERVER="unix:$dir/native" PULSE_COOKIE="$dir/cookie"
-export SONAVEL_TEST_SINK=sonavel_null SONAVEL_TEST_FLOAT_SINK=sonavel_float
+export SONAVEL_TEST_SINK=sonavel_null SONAVEL_TEST_FLOAT_SINK=sonavel_float SONAVEL_SOUND_SERVER=pulseaudio
 
 cat >"$dir/.asoundrc" <<'EOF'
 pcm.sonavel_16bit {
