@@ -180,6 +180,7 @@ bool PulseWaveOut::EnsureFullVolume() {
     lastError_ = "Der Audioserver nennt die Lautstärke des Wiedergabestroms nicht: " + c_->LastErrorText();
     return false;
   }
+  if (!q.levels.Muted && q.levels.Volume == FullStreamVolume(q.levels.Volume.size())) return true;
   const bool flat = FlatVolume(*c_, q.levels.Output);
   const auto full = [flat](const StreamLevels& l) {
     return !l.Muted && (flat || l.Volume == FullStreamVolume(l.Volume.size()));
