@@ -27,6 +27,17 @@ constexpr double Beep = 0.3;
 constexpr double Pause = 0.2;
 constexpr int Presentations = 12;
 
+// The libpulse driver on the server's default output, or the ALSA driver on ALSA's "pulse" PCM
+// (its number in `device`).
+std::unique_ptr<WaveOut> Rig(const std::shared_ptr<PulseConnection>& pulse, bool viaAlsa, int32_t& device) {
+  device = WaveMapper;
+  if (!viaAlsa) return std::make_unique<PulseWaveOut>(pulse);
+  const auto pcms = AlsaPlaybackPcms();
+  for (size_t i = 0; i < pcms.size(); ++i)
+    if (pcms[i].name == "pulse") device = static_cast<int32_t>(i);
+  return std::make_unique<AlsaWaveOut>();
+}
+
 void PresentationOnsets(benchmark::State& state, bool viaAlsa) {
   std::string error;
   std::shared_ptr<PulseConnection> pulse = PulseConnection::Connect(error);
@@ -41,16 +52,8 @@ void PresentationOnsets(benchmark::State& state, bool viaAlsa) {
     state.SkipWithError("parec records nothing");
     return;
   }
-  std::unique_ptr<WaveOut> wave;
   int32_t device = WaveMapper;
-  if (viaAlsa) {
-    wave = std::make_unique<AlsaWaveOut>();
-    const auto pcms = AlsaPlaybackPcms();
-    for (size_t i = 0; i < pcms.size(); ++i)
-      if (pcms[i].name == "pulse") device = static_cast<int32_t>(i);
-  } else {
-    wave = std::make_unique<PulseWaveOut>(pulse);
-  }
+  const std::unique_ptr<WaveOut> wave = Rig(pulse, viaAlsa, device);
   ToneOutput out(*wave);
   if (out.OpenToneOutput(device) != WaveOk) {
     state.SkipWithError(out.FailureText().c_str());
@@ -119,16 +122,8 @@ void EndOfTest(benchmark::State& state, bool viaAlsa, bool resetFirst) {
     state.SkipWithError(("no sound server: " + error).c_str());
     return;
   }
-  std::unique_ptr<WaveOut> wave;
   int32_t device = WaveMapper;
-  if (viaAlsa) {
-    wave = std::make_unique<AlsaWaveOut>();
-    const auto pcms = AlsaPlaybackPcms();
-    for (size_t i = 0; i < pcms.size(); ++i)
-      if (pcms[i].name == "pulse") device = static_cast<int32_t>(i);
-  } else {
-    wave = std::make_unique<PulseWaveOut>(pulse);
-  }
+  const std::unique_ptr<WaveOut> wave = Rig(pulse, viaAlsa, device);
   ToneBuffer buffer;
   CreateSound(1000, -20, 0.1, 0.1, buffer, true, 1, 0);
   for (auto _ : state) {

@@ -5,8 +5,8 @@
 # stream of 44.1 kHz is resampled and mixed in float. Two null sinks, made by PipeWire itself so
 # that they outlive a restart of pipewire-pulse: "sonavel_null" (44100 Hz, s16le, stereo; the
 # default output) and "sonavel_float" (the same in float32le). The private HOME's .asoundrc is
-# with_pulse.sh's. The daemons are started here and stopped by their pids when the command ends,
-# however it ends.
+# test_asoundrc, as with with_pulse.sh. The daemons are started here and stopped by their pids
+# when the command ends, however it ends.
 #
 # Exported for the tests: SONAVEL_PULSE_PID (pipewire-pulse, for a test that ends the server as
 # a crash would), SONAVEL_WIREPLUMBER_PID, SONAVEL_PULSE_CONTROL (a command that stops
@@ -22,24 +22,7 @@ export PULSE_SERVER="unix:$dir/pulse/native" PULSE_COOKIE="$dir/cookie"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/no-bus"
 export SONAVEL_TEST_SINK=sonavel_null SONAVEL_TEST_FLOAT_SINK=sonavel_float SONAVEL_SOUND_SERVER=pipewire
 
-cat >"$dir/.asoundrc" <<'EOF'
-pcm.sonavel_16bit {
-  type plug
-  slave.pcm {
-    type linear
-    slave { pcm "null" format S16_LE }
-  }
-}
-pcm.sonavel_plug_pulse {
-  type plug
-  slave.pcm "pulse"
-}
-pcm.sonavel_pulse_float {
-  type pulse
-  device sonavel_float
-  hint { show on description "Sonavel float test output" }
-}
-EOF
+cp "$(dirname "$0")/test_asoundrc" "$dir/.asoundrc"
 
 null_sink() {  # name, description, format
   cat <<EOF
