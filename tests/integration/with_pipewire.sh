@@ -101,7 +101,7 @@ EOF
 # WirePlumber as a desktop runs it (default nodes, the restore of stream volumes and targets,
 # the linking policy, suspending idle outputs) without the monitors of sound cards, cameras and
 # Bluetooth and without the portal. Its fragments are looked up in the first folder only, so the
-# distribution's own are copied beside the one that enables the parts.
+# distribution's own are copied beside the one that switches the pieces on.
 cat >"$dir/wireplumber/wireplumber.conf" <<'EOF'
 context.properties = {
   log.level = 2
