@@ -27,6 +27,17 @@ constexpr double Beep = 0.3;
 constexpr double Pause = 0.2;
 constexpr int Presentations = 12;
 
+// The libpulse driver on the server's default output, or the ALSA driver on ALSA's "pulse" PCM
+// (its number in `device`).
+std::unique_ptr<WaveOut> Rig(const std::shared_ptr<PulseConnection>& pulse, bool viaAlsa, int32_t& device) {
+  device = WaveMapper;
+  if (!viaAlsa) return std::make_unique<PulseWaveOut>(pulse);
+  const auto pcms = AlsaPlaybackPcms();
+  for (size_t i = 0; i < pcms.size(); ++i)
+    if (pcms[i].name == "pulse") device = static_cast<int32_t>(i);
+  return std::make_unique<AlsaWaveOut>();
+}
+
 void PresentationOnsets(benchmark::State& state, bool viaAlsa) {
   std::string error;
   std::shared_ptr<PulseConnection> pulse = PulseConnection::Connect(error);
@@ -41,16 +52,8 @@ void PresentationOnsets(benchmark::State& state, bool viaAlsa) {
     state.SkipWithError("parec records nothing");
     return;
   }
-  std::unique_ptr<WaveOut> wave;
   int32_t device = WaveMapper;
-  if (viaAlsa) {
-    wave = std::make_unique<AlsaWaveOut>();
-    const auto pcms = AlsaPlaybackPcms();
-    for (size_t i = 0; i < pcms.size(); ++i)
-      if (pcms[i].name == "pulse") device = static_cast<int32_t>(i);
-  } else {
-    wave = std::make_unique<PulseWaveOut>(pulse);
-  }
+  const std::unique_ptr<WaveOut> wave = Rig(pulse, viaAlsa, device);
   ToneOutput out(*wave);
   if (out.OpenToneOutput(device) != WaveOk) {
     state.SkipWithError(out.FailureText().c_str());
@@ -106,5 +109,44 @@ void BM_PresentationOnsetsPulse(benchmark::State& state) { PresentationOnsets(st
 void BM_PresentationOnsetsAlsaPulsePcm(benchmark::State& state) { PresentationOnsets(state, true); }
 BENCHMARK(BM_PresentationOnsetsPulse)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PresentationOnsetsAlsaPulsePcm)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The end of a test: the device closed once the last presentation has played, as the test
+// procedure closes it, on the libpulse driver and on ALSA's "pulse" PCM; beside it, for
+// comparison, a reset before the close, which on the sound server builds a new stream only for
+// the close to drop it. The main window comes back when the close returns. Run it as
+//   tests/integration/with_pulse.sh build/default/bench/sonavel_bench --benchmark_filter=EndOfTest
+void EndOfTest(benchmark::State& state, bool viaAlsa, bool resetFirst) {
+  std::string error;
+  std::shared_ptr<PulseConnection> pulse = PulseConnection::Connect(error);
+  if (!pulse) {
+    state.SkipWithError(("no sound server: " + error).c_str());
+    return;
+  }
+  int32_t device = WaveMapper;
+  const std::unique_ptr<WaveOut> wave = Rig(pulse, viaAlsa, device);
+  ToneBuffer buffer;
+  CreateSound(1000, -20, 0.1, 0.1, buffer, true, 1, 0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    ToneOutput out(*wave);
+    if (out.OpenToneOutput(device) != WaveOk || out.PlayToneBuffer(buffer) != WaveOk) {
+      state.SkipWithError(out.FailureText().c_str());
+      return;
+    }
+    while (!out.ToneDone()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    state.ResumeTiming();
+    if (resetFirst) wave->Reset();
+    out.CloseToneOutput();
+  }
+}
+
+void BM_EndOfTestPulse(benchmark::State& state) { EndOfTest(state, false, false); }
+void BM_EndOfTestPulseResetFirst(benchmark::State& state) { EndOfTest(state, false, true); }
+void BM_EndOfTestAlsaPulsePcm(benchmark::State& state) { EndOfTest(state, true, false); }
+void BM_EndOfTestAlsaPulsePcmResetFirst(benchmark::State& state) { EndOfTest(state, true, true); }
+BENCHMARK(BM_EndOfTestPulse)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EndOfTestPulseResetFirst)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EndOfTestAlsaPulsePcm)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EndOfTestAlsaPulsePcmResetFirst)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

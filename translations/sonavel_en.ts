@@ -120,10 +120,6 @@ Mit OK fahren Sie trotzdem fort.</source>
 Click OK to continue anyway.</translation>
     </message>
     <message>
-      <source>Nr. %1</source>
-      <translation>No. %1</translation>
-    </message>
-    <message>
       <source>Das Ausgabegerät "%1" lässt sich nicht öffnen: %2</source>
       <translation>The output device "%1" cannot be opened: %2</translation>
     </message>
@@ -142,6 +138,28 @@ Click OK to continue anyway.</translation>
     <message>
       <source>Kein Audioserver erreichbar: %1</source>
       <translation>No sound server can be reached: %1</translation>
+    </message>
+    <message>
+      <source>%1
+Es kann kein Ton gespielt werden. Bitte prüfen Sie die Tonausgabe des Desktops und versuchen Sie es dann noch einmal.</source>
+      <translation>%1
+No sound can be played. Please check the desktop's sound output and then try again.</translation>
+    </message>
+    <message>
+      <source>Der Wiedergabestrom von Sonavel wurde vom Ausgabegerät „%1“ getrennt und spielt auf keinem Ausgabegerät mehr.</source>
+      <translation>Sonavel's playback stream was disconnected from the output device “%1” and no longer plays on any output device.</translation>
+    </message>
+    <message>
+      <source>Der Wiedergabestrom von Sonavel wurde vom Ausgabegerät „%1“ auf ein unbekanntes Ausgabegerät verlegt.</source>
+      <translation>Sonavel's playback stream was moved from the output device “%1” to an unknown output device.</translation>
+    </message>
+    <message>
+      <source>Der Wiedergabestrom von Sonavel steht beim Audioserver auf %1 und lässt sich nicht auf 100 % stellen; der Ton käme nicht mit dem kalibrierten Pegel. Bitte stellen Sie Sonavel in der Lautstärkeregelung des Desktops auf 100 %.</source>
+      <translation>The sound server keeps Sonavel's playback stream at %1 and does not let it be set to 100 %; the tone would not play at the calibrated level. Please set Sonavel to 100 % in the desktop's volume control.</translation>
+    </message>
+    <message>
+      <source>Der Audioserver nennt die Lautstärke des Wiedergabestroms nicht: %1</source>
+      <translation>The sound server does not tell the volume of the playback stream: %1</translation>
     </message>
     <message>
       <source>Der Audioserver liefert keine Ausgabegeräte: %1</source>
@@ -422,6 +440,10 @@ Test procedure interrupted!</translation>
     <message>
       <source>Die Stummschaltung des Wiedergabestroms von Sonavel wurde aufgehoben.</source>
       <translation>Sonavel's playback stream was unmuted.</translation>
+    </message>
+    <message>
+      <source>Der Wiedergabestrom von Sonavel ist beim Audioserver stummgeschaltet, und die Stummschaltung lässt sich nicht aufheben; es wäre nichts zu hören. Bitte heben Sie die Stummschaltung von Sonavel in der Lautstärkeregelung des Desktops auf.</source>
+      <translation>Sonavel's playback stream is muted on the sound server, and the mute cannot be lifted; nothing would be heard. Please unmute Sonavel in the desktop's volume control.</translation>
     </message>
     <message>
       <source>keiner</source>

@@ -33,8 +33,6 @@ const std::vector<const char*>& CoreTextPatterns() {
           "Das Ausgabegerät „%1“ ist über Bluetooth verbunden. Bei Bluetooth sind Latenz und Pegel "
           "nicht reproduzierbar; Hörtest und Kalibrierung können damit falsche Werte ergeben. Verwenden "
           "Sie möglichst einen Kopfhörer mit Kabel.\n\nMit OK fahren Sie trotzdem fort."),
-      // An output the sound server knows only by its number.
-      QT_TRANSLATE_NOOP("Sonavel", "Nr. %1"),
 
       // --- the drivers' errors -----------------------------------------------------------------
       QT_TRANSLATE_NOOP("Sonavel", "Das Ausgabegerät \"%1\" lässt sich nicht öffnen: %2"),
@@ -42,6 +40,20 @@ const std::vector<const char*>& CoreTextPatterns() {
       QT_TRANSLATE_NOOP("Sonavel", "Das Ausgabegerät ist ausgefallen: %1"),
       QT_TRANSLATE_NOOP("Sonavel", "Das Ausgabegerät lässt sich nicht öffnen: %1"),
       QT_TRANSLATE_NOOP("Sonavel", "Kein Audioserver erreichbar: %1"),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "%1\nEs kann kein Ton gespielt werden. Bitte prüfen Sie die Tonausgabe des Desktops "
+                        "und versuchen Sie es dann noch einmal."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Der Wiedergabestrom von Sonavel wurde vom Ausgabegerät „%1“ getrennt und spielt auf "
+                        "keinem Ausgabegerät mehr."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Der Wiedergabestrom von Sonavel wurde vom Ausgabegerät „%1“ auf ein unbekanntes "
+                        "Ausgabegerät verlegt."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Der Wiedergabestrom von Sonavel steht beim Audioserver auf %1 und lässt sich nicht auf "
+                        "100 % stellen; der Ton käme nicht mit dem kalibrierten Pegel. Bitte stellen Sie Sonavel "
+                        "in der Lautstärkeregelung des Desktops auf 100 %."),
+      QT_TRANSLATE_NOOP("Sonavel", "Der Audioserver nennt die Lautstärke des Wiedergabestroms nicht: %1"),
       QT_TRANSLATE_NOOP("Sonavel", "Der Audioserver liefert keine Ausgabegeräte: %1"),
       QT_TRANSLATE_NOOP("Sonavel", "Der Audioserver legt keinen Wiedergabestrom an: %1"),
       QT_TRANSLATE_NOOP("Sonavel", "Der Wiedergabestrom lässt sich nicht verbinden: %1"),
@@ -159,6 +171,10 @@ const std::vector<const char*>& CoreWholeTexts() {
                         "Der Audioserver antwortet nicht; die Tonausgabe lässt sich nicht überwachen."),
       QT_TRANSLATE_NOOP("Sonavel", "Der Wiedergabestrom von Sonavel wurde stummgeschaltet."),
       QT_TRANSLATE_NOOP("Sonavel", "Die Stummschaltung des Wiedergabestroms von Sonavel wurde aufgehoben."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Der Wiedergabestrom von Sonavel ist beim Audioserver stummgeschaltet, und die "
+                        "Stummschaltung lässt sich nicht aufheben; es wäre nichts zu hören. Bitte heben Sie "
+                        "die Stummschaltung von Sonavel in der Lautstärkeregelung des Desktops auf."),
       // An output without a port, a server without a default output.
       QT_TRANSLATE_NOOP("Sonavel", "keiner"),
       QT_TRANSLATE_NOOP("Sonavel", "keine"),

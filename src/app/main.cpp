@@ -11,9 +11,21 @@
 #include "app/demo.h"
 #include "app/help_window.h"
 #include "app/program.h"
+#include "app/termination_signals.h"
 #include "app/translation.h"
 #include "app/version.h"
 #include "core/error.h"
+
+namespace {
+
+// The desktop's logout (SIGTERM) or Ctrl+C in a terminal ends the program as closing the main
+// window does: a running test stops at the end of its tone, and nothing is saved or asked.
+void EndAsWhenClosed(sonavel::TfrmMain& main) {
+  main.close();
+  if (!main.GetSession().Procedure().Running()) QCoreApplication::quit();
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   // Answered before Qt starts, so it needs neither a display nor a window.
@@ -64,15 +76,19 @@ int main(int argc, char* argv[]) {
       arguments.erase(arguments.begin(), arguments.begin() + static_cast<std::ptrdiff_t>(consumed));
       sonavel::Demonstration demonstration(listener, options.Splash);
       app.SetHost(&demonstration.GetProgram().GetHost());
+      const sonavel::TerminationSignals termination(
+          [&demonstration] { EndAsWhenClosed(demonstration.GetProgram().Main()); });
       demonstration.Start(arguments);
-      const int status = QApplication::exec();
+      // A signal during the start has closed everything before the loop runs.
+      const int status = termination.Requested() ? 0 : QApplication::exec();
       app.SetHost(nullptr);  // the host goes with the demonstration
       return status;
     }
     sonavel::Program program(options);
     app.SetHost(&program.GetHost());
+    const sonavel::TerminationSignals termination([&program] { EndAsWhenClosed(program.Main()); });
     program.Start(arguments);
-    const int status = QApplication::exec();
+    const int status = termination.Requested() ? 0 : QApplication::exec();
     app.SetHost(nullptr);  // the host goes with the program
     return status;
   } catch (const sonavel::SonavelError& e) {

@@ -46,6 +46,19 @@ std::string VolumePercentText(const std::vector<double>& volume, const std::vect
   return volume != other && whole == Channels(other, false) ? Channels(volume, true) : whole;
 }
 
+std::vector<double> FullStreamVolume(size_t channels) { return std::vector<double>(channels, 1.0); }
+
+std::string StreamLevelsRefusedText(const StreamLevels& levels) {
+  if (levels.Muted)
+    return "Der Wiedergabestrom von Sonavel ist beim Audioserver stummgeschaltet, und die "
+           "Stummschaltung lässt sich nicht aufheben; es wäre nichts zu hören. Bitte heben Sie die "
+           "Stummschaltung von Sonavel in der Lautstärkeregelung des Desktops auf.";
+  return "Der Wiedergabestrom von Sonavel steht beim Audioserver auf " +
+         VolumePercentText(levels.Volume, FullStreamVolume(levels.Volume.size())) +
+         " und lässt sich nicht auf 100 % stellen; der Ton käme nicht mit dem kalibrierten Pegel. "
+         "Bitte stellen Sie Sonavel in der Lautstärkeregelung des Desktops auf 100 %.";
+}
+
 std::string OutputChangeText(const std::string& description, const OutputLevels& before,
                              const OutputLevels& after) {
   const std::string whose = "des Ausgabegeräts " + Quoted(description);
@@ -62,6 +75,12 @@ std::string OutputChangeText(const std::string& description, const OutputLevels&
 std::string StreamChangeText(const std::string& beforeOutput, const std::string& afterOutput,
                              const StreamLevels& before, const StreamLevels& after) {
   const std::string whose = "des Wiedergabestroms von Sonavel";
+  if (before.Output != after.Output && after.Output == NoOutput)
+    return "Der Wiedergabestrom von Sonavel wurde vom Ausgabegerät " + Quoted(beforeOutput) +
+           " getrennt und spielt auf keinem Ausgabegerät mehr.";
+  if (before.Output != after.Output && afterOutput.empty())
+    return "Der Wiedergabestrom von Sonavel wurde vom Ausgabegerät " + Quoted(beforeOutput) +
+           " auf ein unbekanntes Ausgabegerät verlegt.";
   if (before.Output != after.Output)
     return "Der Wiedergabestrom von Sonavel wurde vom Ausgabegerät " + Quoted(beforeOutput) + " auf " +
            Quoted(afterOutput) + " verlegt.";
@@ -73,6 +92,12 @@ std::string StreamChangeText(const std::string& beforeOutput, const std::string&
 std::string DefaultOutputChangeText(const std::string& before, const std::string& after) {
   return "Die Standardausgabe des Audioservers wurde von " + Quoted(before) + " auf " + Quoted(after) +
          " umgestellt.";
+}
+
+std::string ServerUnreachableText(const std::string& reason) {
+  return (reason.empty() ? std::string(ServerGoneText) : reason) +
+         "\nEs kann kein Ton gespielt werden. Bitte prüfen Sie die Tonausgabe des Desktops und versuchen "
+         "Sie es dann noch einmal.";
 }
 
 std::string OutputGoneText(const std::string& description) {
@@ -97,6 +122,10 @@ bool CheckOutputBeforePlaying(OutputWatch* watch, int32_t device, Host& host,
   if (!watch) return true;
   const std::optional<OutputInfo> output = watch->DescribeOutput(device);
   if (!output) return true;
+  if (!output->Refusal.empty()) {
+    host.MessageBox(output->Refusal, "", MessageIcon::Error, ButtonOk);
+    return false;
+  }
   if (output->Muted) {
     host.MessageBox(MutedOutputText(output->Description), "", MessageIcon::Warning, ButtonOk);
     return false;

@@ -27,6 +27,9 @@ struct OutputInfo {
   std::string Description;  // as the server names it to the user
   bool Bluetooth = false;
   bool Muted = false;
+  // Why nothing can be played at all (the sound server is gone and does not come back when it
+  // is connected to again); the other fields are then empty.
+  std::string Refusal;
 };
 
 class OutputWatch {
@@ -34,8 +37,10 @@ class OutputWatch {
   virtual ~OutputWatch() = default;
 
   // The output that wave device `device` plays on (-1: the server's default output, otherwise
-  // the outputs in the server's order, as the wave output numbers them). Empty when the server
-  // cannot tell; then nothing is known and the device's own open reports what is wrong.
+  // the outputs in the server's order, as the wave output numbers them). A server that went away
+  // is connected to again first; when it cannot be, the answer carries the Refusal. Empty when
+  // the server cannot tell; then nothing is known and the device's own open reports what is
+  // wrong.
   virtual std::optional<OutputInfo> DescribeOutput(int32_t device) = 0;
 
   // Starts watching the output of `device`, the server's default output and the program's own
@@ -81,8 +86,9 @@ class OwnChange {
   OutputWatch* watch_;
 };
 
-// The check before a test or a calibration tone. A muted output is refused with a message that
-// names it (nothing could be heard); a Bluetooth output gets a warning that its latency and
+// The check before a test or a calibration tone. A sound server that cannot be reached is
+// refused with its message at once, rather than at the open after the preparations; a muted
+// output is refused with a message that names it (nothing could be heard); a Bluetooth output gets a warning that its latency and
 // level are not reproducible, which the user can go on past (OK) or stop at (Cancel). Without a
 // watch, or when the server cannot tell, nothing is checked. `acceptedBluetooth`, when given,
 // holds the description of a Bluetooth output the user has already chosen to go on with: it is
@@ -101,26 +107,41 @@ struct OutputLevels {
   bool operator==(const OutputLevels&) const = default;
 };
 
+// The output index of a stream that plays on no output (the session manager that links streams
+// to outputs is gone, say).
+constexpr uint32_t NoOutput = 0xFFFFFFFF;
+
 // A stream of the program on the server.
 struct StreamLevels {
   std::vector<double> Volume;  // per channel; 1 = full stream volume
   bool Muted = false;
-  uint32_t Output = 0;  // the server's index of the output it plays on
+  uint32_t Output = 0;  // the server's index of the output it plays on, or NoOutput
 
   bool operator==(const StreamLevels&) const = default;
 };
+
+// The volume a stream of the program asks for on every one of its `channels`: full.
+std::vector<double> FullStreamVolume(size_t channels);
+
+// Why a stream of the program cannot play: the server keeps it at `levels` (a volume or a mute
+// restored from an earlier session, say) and does not let it be set to full volume, unmuted.
+std::string StreamLevelsRefusedText(const StreamLevels& levels);
 
 // "" when nothing that matters differs; otherwise one sentence naming the output and what
 // changed (mute first, then the volume in percent, then the port).
 std::string OutputChangeText(const std::string& description, const OutputLevels& before,
                              const OutputLevels& after);
 // The same for the program's own stream, with the descriptions of the outputs it played on
-// before and after (they differ only when the stream was moved).
+// before and after (they differ only when the stream was moved; the second is "" for an output
+// the caller does not know, and not named when the stream now plays on no output).
 std::string StreamChangeText(const std::string& beforeOutput, const std::string& afterOutput,
                              const StreamLevels& before, const StreamLevels& after);
 std::string DefaultOutputChangeText(const std::string& before, const std::string& after);
 std::string OutputGoneText(const std::string& description);
 constexpr const char* ServerGoneText = "Die Verbindung zum Audioserver ist abgebrochen.";
+// When the server cannot be reached before a test or a tone: `reason`, the connection's own
+// sentence, and below it what that means for the user.
+std::string ServerUnreachableText(const std::string& reason);
 // When the watch cannot tell which output the run plays on.
 constexpr const char* OutputUnknownText =
     "Der Audioserver nennt das Ausgabegerät der Tonausgabe nicht; die Tonausgabe lässt sich nicht "

@@ -5,10 +5,16 @@
 namespace sonavel {
 
 ToneOutput::~ToneOutput() {
-  if (open_) {
-    driver_.Reset();
-    driver_.Close();
-  }
+  if (open_) Stop();
+}
+
+void ToneOutput::Stop() {
+  // A sound server's reset builds a new stream that the close then drops at once: time the main
+  // window would wait for at the end of every test.
+  if (!driver_.CloseStopsAtOnce()) driver_.Reset();
+  driver_.Close();
+  open_ = false;
+  written_ = false;
 }
 
 int32_t ToneOutput::Fail(int32_t code) {
@@ -21,11 +27,7 @@ int32_t ToneOutput::Fail(int32_t code) {
 
 int32_t ToneOutput::Open(int32_t device) {
   // One device at a time: a second open replaces the first.
-  if (open_) {
-    driver_.Reset();
-    driver_.Close();
-    open_ = false;
-  }
+  if (open_) Stop();
   failure_.clear();
   written_ = false;
   header_ = {};
@@ -84,11 +86,7 @@ bool ToneOutput::ToneDone() {
 
 void ToneOutput::CloseToneOutput() {
   header_.Flags &= ~WHDR_PREPARED;
-  if (!open_) return;
-  driver_.Reset();
-  driver_.Close();
-  open_ = false;
-  written_ = false;
+  if (open_) Stop();
 }
 
 int32_t ToneOutput::PreparePlay(int32_t DeviceID, const ToneBuffer& Memory, int32_t loops) {
@@ -109,12 +107,8 @@ int32_t ToneOutput::StartPlay() {
 }
 
 void ToneOutput::FinishPlay() {
-  if (open_) driver_.Reset();
   header_.Flags &= ~WHDR_PREPARED;
-  if (!open_) return;
-  driver_.Close();
-  open_ = false;
-  written_ = false;
+  if (open_) Stop();
 }
 
 // ---------------------------------------------------------------------------------------------

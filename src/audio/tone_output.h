@@ -55,6 +55,9 @@ class ToneOutput {
   int32_t OpenToneOutput(int32_t device);
   int32_t PlayToneBuffer(const ToneBuffer& buffer);
   bool ToneDone();
+  // The buffer last played ran dry on its way out, so it was not heard whole; asked once it is
+  // done.
+  bool ToneInterrupted() const { return open_ && written_ && driver_.Interrupted(); }
   void CloseToneOutput();
 
   // The calibration tone: open and prepare a header looped `loops` times (-1 = endless), start
@@ -75,6 +78,8 @@ class ToneOutput {
 
  private:
   int32_t Open(int32_t device);
+  // Silences and closes the device: without the reset where the driver's close stops at once.
+  void Stop();
   int32_t Fail(int32_t code);
   // The header's frames for the open device: the buffer's bytes, and its float frames when the
   // device takes them.

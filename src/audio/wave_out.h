@@ -74,9 +74,16 @@ class WaveOut {
   virtual int32_t WriteFloat(const float* samples, size_t frames, uint32_t loops);
   // Polls the buffer last written.
   virtual WaveState Poll() = 0;
+  // Whether the buffer last written ran dry on its way out (the device or the sound server had
+  // nothing to play for a moment, so the listener heard a gap in it); cleared by the next write.
+  // A device that cannot tell says false.
+  virtual bool Interrupted() const { return false; }
   // Stops at once; the device stays open.
   virtual int32_t Reset() = 0;
   virtual int32_t Close() = 0;
+  // Whether Close alone silences the device at once, so that closing needs no Reset before it
+  // (a reset that keeps the device running can cost a new stream on a sound server).
+  virtual bool CloseStopsAtOnce() const { return false; }
   // A text for the user about the last failure ("" when there was none).
   virtual std::string LastError() const = 0;
 };

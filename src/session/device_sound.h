@@ -25,6 +25,7 @@ class DeviceTestSound : public TestSound {
   bool PlayToneBuffer(const ToneBuffer& buffer) override { return output_.PlayToneBuffer(buffer) == 0; }
   bool ToneDone() override { return output_.ToneDone(); }
   bool Failed() const override { return output_.Failed(); }
+  bool ToneInterrupted() const override { return output_.ToneInterrupted(); }
   std::string FailureText() const override { return output_.FailureText(); }
   void CloseToneOutput() override { output_.CloseToneOutput(); }
   bool PollResponse(ResponseSource source) override {

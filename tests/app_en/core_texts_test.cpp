@@ -64,6 +64,10 @@ std::vector<Case> CoreTexts() {
   moved.Output = 4;
   StreamLevels quieter = stream;
   quieter.Volume = {1.0, 0.5};
+  StreamLevels unlinked = stream;
+  unlinked.Output = NoOutput;
+  StreamLevels silenced = stream;
+  silenced.Muted = true;
 
   SettingsRecord notANumber;
   notANumber.BeepTimeEdit = "abc";
@@ -99,6 +103,15 @@ std::vector<Case> CoreTexts() {
       {StreamChangeText("USB Headset", "HDMI", stream, moved),
        "Sonavel's playback stream was moved from the output device “USB Headset” to “HDMI”."},
       {StreamChangeText("USB Headset", "USB Headset", stream, quieter), ""},
+      {StreamChangeText("USB Headset", "", stream, moved),
+       "Sonavel's playback stream was moved from the output device “USB Headset” to an unknown output "
+       "device."},
+      {StreamChangeText("USB Headset", "", stream, unlinked), ""},
+      {StreamLevelsRefusedText(quieter), ""},
+      {StreamLevelsRefusedText(silenced), ""},
+      {ServerUnreachableText("Kein Audioserver erreichbar: Connection refused"),
+       "No sound server can be reached: Connection refused\nNo sound can be played. Please check the "
+       "desktop's sound output and then try again."},
       {DefaultOutputChangeText("keine", "USB Headset"),
        "The sound server's default output was changed from “none” to “USB Headset”."},
       {OutputGoneText("USB Headset"), "The output device “USB Headset” is no longer present."},

@@ -260,6 +260,57 @@ TEST(ToneOutput, DeviceFailuresEndTheWait) {
   EXPECT_FALSE(p.out.Failed());
 }
 
+// A device whose close silences at once is closed without the reset (a sound server's reset
+// would build a stream only for the close to drop it); any other is reset first. Either way the
+// tone stops at the close.
+TEST(ToneOutput, ClosesWithoutAResetWhereTheCloseStopsAtOnce) {
+  class QuickClose : public SimWaveOut {
+   public:
+    using SimWaveOut::SimWaveOut;
+    bool CloseStopsAtOnce() const override { return quick; }
+    bool quick = true;
+  };
+  for (const bool quick : {true, false}) {
+    for (const bool looped : {false, true}) {
+      SimHost host;
+      QuickClose wave(host);
+      wave.quick = quick;
+      ToneOutput out(wave);
+      const ToneBuffer b = Tone(1, 1);
+      if (looped) {
+        ASSERT_EQ(out.PreparePlay(0, b, -1), WaveOk);
+        ASSERT_EQ(out.StartPlay(), WaveOk);
+      } else {
+        ASSERT_EQ(out.OpenToneOutput(0), WaveOk);
+        ASSERT_EQ(out.PlayToneBuffer(b), WaveOk);
+      }
+      host.Sleep(500);
+      looped ? out.FinishPlay() : out.CloseToneOutput();
+      EXPECT_EQ(wave.ResetCount, quick ? 0 : 1) << quick << looped;
+      EXPECT_EQ(wave.CloseCount, 1) << quick << looped;
+      EXPECT_EQ(wave.PlayingAt(host.Seconds() + 0.01), nullptr) << quick << looped;
+    }
+  }
+}
+
+// A buffer that ran dry on its way out is told as interrupted once it is done; the next one that
+// plays whole is not.
+TEST(ToneOutput, TellsABufferThatRanDry) {
+  Playback p;
+  ASSERT_EQ(p.out.OpenToneOutput(0), WaveOk);
+  EXPECT_FALSE(p.out.ToneInterrupted());
+  for (const bool dry : {true, false, true}) {
+    p.wave.InterruptBuffers = dry;
+    ASSERT_EQ(p.out.PlayToneBuffer(Tone(0.5, 0.5)), WaveOk);
+    p.WaitDone();
+    EXPECT_TRUE(p.out.ToneDone());
+    EXPECT_FALSE(p.out.Failed());
+    EXPECT_EQ(p.out.ToneInterrupted(), dry);
+  }
+  p.out.CloseToneOutput();
+  EXPECT_FALSE(p.out.ToneInterrupted());
+}
+
 // A simulated device that takes float frames: it keeps what WriteFloat is given and plays it on
 // the host's clock as the default conversion to 16 bits gives it.
 class FloatSimWaveOut : public SimWaveOut {

@@ -11,6 +11,7 @@ where.
 
 import os
 import re
+import signal
 import stat
 import subprocess
 import sys
@@ -247,6 +248,26 @@ def closing_the_main_window_ends_the_program(d):
     g.close_window(MAIN_X)
     status = p.ended(10)
     check(status == 0, f"the program ended with status {status}")
+
+
+@case
+def sigterm_ends_the_program_as_closing_the_main_window_does(d):
+    """The desktop's logout sends SIGTERM: the program ends at once, whatever is open (here the
+    settings window), as when its main window is closed. With the drivers of a desktop with a sound
+    server, so that SDL (the game controller's driver, which would take the signal for itself) is
+    started as there."""
+    if not os.environ.get("PULSE_SERVER"):
+        raise g.Skip("needs the private sound server (tests/integration/with_pulse.sh)")
+    d.install_key()
+    p, main = start(d, audio="pulse")
+    open_settings(p, main)
+    sent = time.monotonic()
+    p.proc.send_signal(signal.SIGTERM)
+    status = p.ended(10)
+    took = time.monotonic() - sent
+    print(f"SIGTERM: the program ended after {1000 * took:.0f} ms")
+    check(status == 0, f"the program ended with status {status}")
+    check(took < 1.0, f"the program took {took:.2f} s to end")
 
 
 @case

@@ -112,6 +112,9 @@ TEST_F(WatchedRunTest, AChangeOfTheChainEndsTheRunLikeADeviceFailure) {
       {[](SimServer& s) { s.stream.Muted = true; }, "Der Wiedergabestrom von Sonavel wurde stummgeschaltet."},
       {[](SimServer& s) { s.stream.Output = 0; },
        "Der Wiedergabestrom von Sonavel wurde vom Ausgabegerät „Kopfhörer“ auf „Lautsprecher“ verlegt."},
+      {[](SimServer& s) { s.stream.Output = NoOutput; },
+       "Der Wiedergabestrom von Sonavel wurde vom Ausgabegerät „Kopfhörer“ getrennt und spielt auf keinem "
+       "Ausgabegerät mehr."},
       {[](SimServer& s) { s.outputs[2].present = false; },
        "Das Ausgabegerät „Kopfhörer“ ist nicht mehr vorhanden."},
       {[](SimServer& s) { s.up = false; }, ServerGoneText},
@@ -231,20 +234,36 @@ TEST_F(WatchedRunTest, TheRunsOwnLevelChangesNeverEndIt) {
   }
 }
 
-TEST_F(WatchedRunTest, AMutedOutputIsRefusedBeforeAnythingIsCleared) {
-  state.CurrentAudiogram.Threshold[0][4] = 25;
-  state.ResultsPresent = true;
-  watch.Live().outputs[2].levels.Muted = true;
-  proc.NewTest1Click();
-  ASSERT_EQ(host.Messages.size(), 1u);
-  EXPECT_EQ(host.Messages[0].text,
-            "Das Ausgabegerät „Kopfhörer“ ist stummgeschaltet; es wäre nichts zu hören. Bitte heben Sie "
-            "die Stummschaltung auf und versuchen Sie es dann noch einmal.");
-  EXPECT_EQ(host.Messages[0].buttons, ButtonOk);
-  EXPECT_EQ(state.CurrentAudiogram.Threshold[0][4], 25);
-  EXPECT_TRUE(state.ResultsPresent);
-  EXPECT_EQ(sound.Prepared, 0);
-  EXPECT_EQ(watch.StartCount, 0);
+// A muted output, and a server that is gone (and does not come back when asked again), are
+// refused at the check, before the card is prepared or the device opened.
+TEST_F(WatchedRunTest, AMutedOutputOrAGoneServerIsRefusedBeforeAnythingIsCleared) {
+  struct Case {
+    void (*arm)(SimServer&);
+    std::string text;
+  };
+  const Case cases[] = {
+      {[](SimServer& s) { s.outputs[2].levels.Muted = true; },
+       "Das Ausgabegerät „Kopfhörer“ ist stummgeschaltet; es wäre nichts zu hören. Bitte heben Sie "
+       "die Stummschaltung auf und versuchen Sie es dann noch einmal."},
+      {[](SimServer& s) { s.up = false; },
+       "Die Verbindung zum Audioserver ist abgebrochen.\nEs kann kein Ton gespielt werden. Bitte prüfen Sie "
+       "die Tonausgabe des Desktops und versuchen Sie es dann noch einmal."},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    host.Messages.clear();
+    state.CurrentAudiogram.Threshold[0][4] = 25;
+    state.ResultsPresent = true;
+    c.arm(watch.Live());
+    proc.NewTest1Click();
+    ASSERT_EQ(host.Messages.size(), 1u) << c.text;
+    EXPECT_EQ(host.Messages[0].text, c.text);
+    EXPECT_EQ(host.Messages[0].buttons, ButtonOk);
+    EXPECT_EQ(state.CurrentAudiogram.Threshold[0][4], 25);
+    EXPECT_TRUE(state.ResultsPresent);
+    EXPECT_EQ(sound.Prepared, 0);
+    EXPECT_EQ(watch.StartCount, 0);
+  }
 }
 
 TEST_F(WatchedRunTest, ABluetoothOutputIsWarnedAboutOnceAndTheUserChooses) {

@@ -181,9 +181,11 @@ TEST_P(AudioDevices, TonesArriveOnTheirChannelAtTheirFrequencyAndLevel) {
     EXPECT_LT(otherLevel, -90) << rig.name;
     // Sample by sample over the same stretch: the 16 bits arrive as they are; the sink rounds the
     // float samples itself, and a value within the float's precision of a half count may round
-    // the other way.
+    // the other way. A server that resamples changes each sample by a count or two.
     const int difference = LargestDifference(tone, a, b, onset, buffer, c.ear);
-    EXPECT_LE(difference, IsFloatRig(rig) ? 1 : 0) << rig.name << ": the recording is not the buffer";
+    const int allowed = test::ServerCopiesExactly() ? (IsFloatRig(rig) ? 1 : 0) : test::ResampledCounts;
+    if (difference > 0) std::printf("[ %s ] largest difference from the buffer: %d counts\n", rig.name.c_str(), difference);
+    EXPECT_LE(difference, allowed) << rig.name << ": the recording is not the buffer";
   }
   out.CloseToneOutput();
 }
@@ -230,9 +232,14 @@ TEST_P(AudioDevices, ALoopedBufferRepeatsEvery44100FramesUntilFinishPlay) {
   const auto x = recorder.Channel(0);
   const size_t onset = FirstNonZero(x, from);
   ASSERT_LT(onset + 3 * 44100, x.size()) << rig.name;
-  size_t mismatches = 0;
-  for (size_t n = onset; n < onset + 2 * 44100; ++n) mismatches += x[n] != x[n + 44100];
-  EXPECT_EQ(mismatches, 0u) << rig.name << ": the second and third repetitions differ from the one before";
+  // Each repetition is the one before, sample for sample (within the resampler's counts where the
+  // server resamples: a second of 44.1 kHz is a whole number of its 48 kHz frames, so the
+  // repetitions meet its filter alike, but the recorder's own resampling rounds anew).
+  int largest = 0;
+  for (size_t n = onset; n < onset + 2 * 44100; ++n) largest = std::max(largest, std::abs(x[n] - x[n + 44100]));
+  if (largest > 0) std::printf("[ %s ] repetitions differ by up to %d counts\n", rig.name.c_str(), largest);
+  EXPECT_LE(largest, test::ServerCopiesExactly() ? 0 : test::ResampledCounts)
+      << rig.name << ": the second and third repetitions differ from the one before";
   // The pulse has the period of the buffer: the peaks of the repetitions sit 44100 frames apart.
   EXPECT_NE(x[onset + 22050], 0);
   // Stopped: silence soon after FinishPlay (allowing for the recorder's and the sink's latency).
@@ -242,6 +249,45 @@ TEST_P(AudioDevices, ALoopedBufferRepeatsEvery44100FramesUntilFinishPlay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, AudioDevices, ::testing::Values("pulse", "alsa", "pulse16", "alsa16"));
+
+// --- a buffer that runs dry ----------------------------------------------------------------------
+
+// The libpulse driver hands the server up to two seconds of a buffer at once and the rest from
+// the stream's write callback. Holding the connection's lock keeps that callback from running, so
+// the server runs dry inside a three-second buffer: that buffer is told as interrupted once it is
+// done. One that plays without a hold is not, nor one that went out whole before a stall in the
+// silence after it.
+TEST(Underflow, ABufferTheServerRanDryInsideIsTold) {
+  KeepAlive keepAlive;
+  ASSERT_TRUE(keepAlive.ok);
+  struct Case {
+    const char* what;
+    double seconds;  // the buffer's
+    double holdAt;   // when the lock is taken for 0.8 s, after the submit; < 0: never
+    bool interrupted;
+  };
+  const Case cases[] = {
+      {"played without a stall", 3, -1, false},
+      {"the server ran dry at 2 s", 3, 1.7, true},
+      {"a stall in the silence after the buffer", 1, 1.3, false},
+  };
+  for (const Case& c : cases) {
+    Rig rig = PulseRig();
+    ASSERT_TRUE(rig.wave);
+    ToneOutput out(*rig.wave);
+    OpenAndWarmUp(out, rig);
+    const auto submitted = Clock::now();
+    ASSERT_EQ(out.PlayToneBuffer(Tone(1000, -30, c.seconds, 0, 0)), WaveOk) << out.FailureText();
+    if (c.holdAt >= 0) {
+      std::this_thread::sleep_until(submitted + std::chrono::duration<double>(c.holdAt));
+      PulseConnection::Lock hold(*rig.pulse);
+      std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    }
+    ASSERT_GT(WaitDone(out, submitted, c.seconds + 10), 0) << c.what << ": " << out.FailureText();
+    EXPECT_EQ(out.ToneInterrupted(), c.interrupted) << c.what;
+    out.CloseToneOutput();
+  }
+}
 
 // Float goes to an ALSA PCM only where it takes float itself: behind alsa-lib's own conversion a
 // device of 16 bits would get the floats truncated, worse than the 16-bit buffer.
@@ -329,12 +375,16 @@ TEST_P(QuietTone, KeepsItsLevelAndShapeInFloatAndShowsTheRoundingIn16Bits) {
   const test::SineQuality q = test::MeasureSine(left, start + 11025, start + 33075, 1000);
   const double levelError =
       20 * std::log10(q.amplitude * FloatSampleScale / (32767 * std::pow(10, level / 20)));
+  const bool exact = test::ServerCopiesExactly();
   std::printf(
       "[ %s ] 1000 Hz at %.0f dBFS on the float sink: level error %+.5f dB, THD %.3g %% (harmonics 2..10), "
-      "largest difference from the %s frames %.3g counts\n",
+      "largest difference from the %s frames %.3g counts%s\n",
       rig.name.c_str(), level, levelError, 100 * q.thd, asFloat ? "float" : "16-bit",
-      largest * FloatSampleScale);
-  EXPECT_EQ(largest, 0.0) << rig.name << ": the sink did not get the stream's samples";
+      largest * FloatSampleScale, exact ? "" : " (resampled by the server: not compared)");
+  // Where the server resamples, the samples are not the stream's; level and shape still are.
+  if (exact) {
+    EXPECT_EQ(largest, 0.0) << rig.name << ": the sink did not get the stream's samples";
+  }
   EXPECT_EQ(otherChannel, 0u) << rig.name << ": sound on the other channel";
   if (asFloat) {
     EXPECT_LE(std::abs(levelError), 0.05) << rig.name;

@@ -17,6 +17,19 @@
 
 namespace sonavel::test {
 
+// Whether the server hands a stream's samples to a sink of the stream's rate unchanged
+// (PulseAudio), so that a recording is the buffer sample for sample. PipeWire runs its graph at
+// 48 kHz and mixes in float: every stream of 44.1 kHz is resampled on its way to the sink and back
+// to the recorder. The wrapper script names the server.
+inline bool ServerCopiesExactly() {
+  const char* server = std::getenv("SONAVEL_SOUND_SERVER");
+  return !server || std::string(server) != "pipewire";
+}
+
+// What the round trip 44.1 -> 48 -> 44.1 kHz through PipeWire's resampler may change in a sample
+// of a 16-bit recording, in counts: its error (some 1e-5 of full scale) and the rounding.
+constexpr int ResampledCounts = 2;
+
 inline std::string MonitorSource() {
   const char* sink = std::getenv("SONAVEL_TEST_SINK");
   return std::string(sink ? sink : "sonavel_null") + ".monitor";

@@ -1,9 +1,10 @@
-// The output watch on the private sound server (run by with_pulse.sh): a New Test on a session
-// with the libpulse wave output, endpoint volume and watch (the mixer and joystick simulated, the
-// host in real time, 0.3 s tones with 0.2 s pauses) during which another client changes the
-// server as a user or another program would. Each change must end the run with its message
-// within the presentation during which it was made; the run's own endpoint volume changes must
-// not. The checks before a run read the server's mute and the device.bus of a sink.
+// The output watch on the private sound server (run by with_pulse.sh or with_pipewire.sh): a New
+// Test on a session with the libpulse wave output, endpoint volume and watch (the mixer and
+// joystick simulated, the host in real time, 0.3 s tones with 0.2 s pauses) during which another
+// client changes the server as a user or another program would. Each change must end the run
+// with its message within the presentation during which it was made; the run's own endpoint
+// volume changes must not. The checks before a run read the server's mute and the device.bus of
+// a sink.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -309,6 +310,18 @@ TEST_F(WatchedRun, AMutedSinkIsRefusedAndABluetoothSinkWarnedAbout) {
   EXPECT_FALSE(watch->DescribeOutput(99));
 }
 
+// Runs alone against its own PipeWire: the session manager does not come back. Without it the
+// program's stream is taken off the output (pipewire-pulse reports it on no sink at all).
+TEST_F(WatchedRun, SessionManagerLossEndsTheRun) {
+  const char* pid = std::getenv("SONAVEL_WIREPLUMBER_PID");
+  ASSERT_TRUE(pid) << "with_pipewire.sh names no WirePlumber";
+  const pid_t manager = static_cast<pid_t>(std::atoi(pid));
+  RunWithChange(
+      "WirePlumber killed", 3, [manager] { kill(manager, SIGKILL); },
+      "Der Wiedergabestrom von Sonavel wurde vom Ausgabegerät „Sonavel-Testausgang“ getrennt und spielt auf "
+      "keinem Ausgabegerät mehr.");
+}
+
 // Runs alone against its own daemon: the server does not survive it.
 TEST_F(WatchedRun, ServerLossEndsTheRun) {
   const char* pid = std::getenv("SONAVEL_PULSE_PID");
@@ -316,7 +329,18 @@ TEST_F(WatchedRun, ServerLossEndsTheRun) {
   const pid_t daemon = static_cast<pid_t>(std::atoi(pid));
   RunWithChange(
       "server killed", 3, [daemon] { kill(daemon, SIGKILL); }, ServerGoneText);
-  EXPECT_FALSE(watch->DescribeOutput(WaveMapper));
+  // The check before the next test tries the server again, and refuses at once with the reason,
+  // before anything is prepared or opened.
+  const std::optional<OutputInfo> gone = watch->DescribeOutput(WaveMapper);
+  ASSERT_TRUE(gone);
+  EXPECT_NE(gone->Refusal.find("Es kann kein Ton gespielt werden."), std::string::npos) << gone->Refusal;
+  host.Messages.clear();
+  const auto started = Clock::now();
+  session->NewTest();
+  EXPECT_LT(Since(started), 1.0);
+  ASSERT_EQ(host.Messages.size(), 1u);
+  EXPECT_EQ(host.Messages[0].text, gone->Refusal);
+  EXPECT_FALSE(session->Output.IsOpen());
 }
 
 }  // namespace

@@ -2,34 +2,18 @@
 # Runs a command against a private PulseAudio daemon that has two null sinks and nothing else:
 # "sonavel_null" (44100 Hz, s16le, stereo; the default sink) and "sonavel_float" (the same in
 # float32le, for measuring what a 16-bit sink would round away); its own runtime folder and
-# socket, no idle exit. The private HOME's .asoundrc adds ALSA PCMs: two behind alsa-lib's format
-# conversion ("plug"), one that ends in 16 bits only, as a sound card without float, and one in
-# front of the server's "pulse" PCM; and a "pulse" PCM that plays to the float sink.
+# socket, no idle exit. The private HOME's .asoundrc (test_asoundrc) adds ALSA PCMs: two behind
+# alsa-lib's format conversion ("plug"), one that ends in 16 bits only, as a sound card without
+# float, and one in front of the server's "pulse" PCM; and a "pulse" PCM that plays to the float
+# sink.
 # The daemon is started here and stopped by its pid when the command ends, however it ends.
 set -euo pipefail
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/sonavel-pulse.XXXXXX")
 export XDG_RUNTIME_DIR="$dir" HOME="$dir" PULSE_SERVER="unix:$dir/native" PULSE_COOKIE="$dir/cookie"
-export SONAVEL_TEST_SINK=sonavel_null SONAVEL_TEST_FLOAT_SINK=sonavel_float
+export SONAVEL_TEST_SINK=sonavel_null SONAVEL_TEST_FLOAT_SINK=sonavel_float SONAVEL_SOUND_SERVER=pulseaudio
 
-cat >"$dir/.asoundrc" <<'EOF'
-pcm.sonavel_16bit {
-  type plug
-  slave.pcm {
-    type linear
-    slave { pcm "null" format S16_LE }
-  }
-}
-pcm.sonavel_plug_pulse {
-  type plug
-  slave.pcm "pulse"
-}
-pcm.sonavel_pulse_float {
-  type pulse
-  device sonavel_float
-  hint { show on description "Sonavel float test output" }
-}
-EOF
+cp "$(dirname "$0")/test_asoundrc" "$dir/.asoundrc"
 
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-target=stderr \
   -L "module-null-sink sink_name=sonavel_null rate=44100 format=s16le channels=2 sink_properties=device.description=Sonavel-Testausgang" \

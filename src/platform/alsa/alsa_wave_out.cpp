@@ -170,7 +170,7 @@ int32_t AlsaWaveOut::OpenByName(const std::string& name) {
     return WaveBadFormat;
   }
   written_ = played_ = bufferStart_ = bufferEnd_ = 0;
-  playing_ = failed_ = false;
+  playing_ = failed_ = interrupted_ = false;
   chunk_.assign(ChunkFrames * frameBytes_, 0);
   stop_ = false;
   lock.unlock();
@@ -193,8 +193,12 @@ void AlsaWaveOut::Fill(uint8_t* out, snd_pcm_uframes_t frames) {
 }
 
 bool AlsaWaveOut::Recover(int err) {
-  // An underrun: everything written so far has played.
-  if (err == -EPIPE) played_ = written_;
+  // An underrun: everything written so far has played; a buffer that had begun and not ended
+  // there has a gap.
+  if (err == -EPIPE) {
+    played_ = written_;
+    if (playing_ && written_ > bufferStart_ && written_ < bufferEnd_) interrupted_ = true;
+  }
   if (snd_pcm_recover(pcm_, err, 1) >= 0) return true;
   failed_ = true;
   lastError_ = std::string("Das Ausgabegerät ist ausgefallen: ") + snd_strerror(err);
@@ -275,6 +279,7 @@ int32_t AlsaWaveOut::Submit(std::vector<uint8_t>&& frames, uint32_t loops) {
   duration_ = static_cast<double>(bufferEnd_ - bufferStart_) / 44100.0;
   submitted_ = std::chrono::steady_clock::now();
   playing_ = true;
+  interrupted_ = false;
   // Right behind the silence already queued, without waiting for the writer thread.
   TopUp();
   return WaveOk;
@@ -292,6 +297,11 @@ WaveState AlsaWaveOut::Poll() {
   if (state == WaveState::Failed)
     lastError_ = "Die Wiedergabe kommt nicht voran: das Ausgabegerät spielt nicht ab.";
   return state;
+}
+
+bool AlsaWaveOut::Interrupted() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return pcm_ && interrupted_;
 }
 
 int32_t AlsaWaveOut::Reset() {

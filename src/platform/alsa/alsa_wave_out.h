@@ -50,8 +50,11 @@ class AlsaWaveOut : public WaveOut {
   bool TakesFloat() const override;
   int32_t WriteFloat(const float* samples, size_t frames, uint32_t loops) override;
   WaveState Poll() override;
+  bool Interrupted() const override;
   int32_t Reset() override;
   int32_t Close() override;
+  // The close drops what is queued: silent at once.
+  bool CloseStopsAtOnce() const override { return true; }
   std::string LastError() const override;
 
   // The silence kept queued ahead of a tone: about the time from a submit to the tone's onset.
@@ -101,6 +104,7 @@ class AlsaWaveOut : public WaveOut {
   uint64_t played_ = 0;                 // frames that have left it, from its delay
   uint64_t bufferStart_ = 0, bufferEnd_ = 0;
   bool playing_ = false;
+  bool interrupted_ = false;  // the PCM ran dry inside the buffer
   bool failed_ = false;
   std::chrono::steady_clock::time_point submitted_;
   double duration_ = 0;

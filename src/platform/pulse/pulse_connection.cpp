@@ -16,56 +16,80 @@ uint32_t VersionWordFromText(const std::string& version) {
 std::unique_ptr<PulseConnection> PulseConnection::Connect(std::string& error, double timeoutSeconds) {
   std::unique_ptr<PulseConnection> c(new PulseConnection);
   c->loop_ = pa_threaded_mainloop_new();
-  if (!c->loop_) {
-    error = "Der Audioserver-Client lässt sich nicht anlegen.";
+  if (!c->loop_ || pa_threaded_mainloop_start(c->loop_) < 0) {
+    error = "Der Audioserver-Client lässt sich nicht starten.";
     return nullptr;
+  }
+  Lock lock(*c);
+  if (!c->ConnectContext(error, timeoutSeconds)) return nullptr;
+  return c;
+}
+
+bool PulseConnection::ConnectContext(std::string& error, double timeoutSeconds) {
+  if (context_) {
+    pa_context_set_subscribe_callback(context_, nullptr, nullptr);
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
+    context_ = nullptr;
   }
   pa_proplist* props = pa_proplist_new();
   pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Sonavel");
   pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "de.brantel.sonavel");
   pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "test");
-  c->context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(c->loop_), "Sonavel", props);
+  context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "Sonavel", props);
   pa_proplist_free(props);
-  if (!c->context_) {
+  if (!context_) {
     error = "Der Audioserver-Client lässt sich nicht anlegen.";
-    return nullptr;
+    return false;
   }
-  if (pa_context_connect(c->context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-    error = std::string("Kein Audioserver erreichbar: ") + pa_strerror(pa_context_errno(c->context_));
-    return nullptr;
+  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    error = std::string("Kein Audioserver erreichbar: ") + pa_strerror(pa_context_errno(context_));
+    return false;
   }
-  if (pa_threaded_mainloop_start(c->loop_) < 0) {
-    error = "Der Audioserver-Client lässt sich nicht starten.";
-    return nullptr;
-  }
-  Lock lock(*c);
-  const bool settled = c->WaitFor(
+  const bool settled = WaitFor(
       [&] {
-        return !PA_CONTEXT_IS_GOOD(pa_context_get_state(c->context_)) ||
-               pa_context_get_state(c->context_) == PA_CONTEXT_READY;
+        return !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) ||
+               pa_context_get_state(context_) == PA_CONTEXT_READY;
       },
       timeoutSeconds);
-  if (!settled || pa_context_get_state(c->context_) != PA_CONTEXT_READY) {
-    error = settled
-                ? std::string("Kein Audioserver erreichbar: ") + pa_strerror(pa_context_errno(c->context_))
-                : "Der Audioserver antwortet nicht.";
-    return nullptr;
+  if (!settled || pa_context_get_state(context_) != PA_CONTEXT_READY) {
+    error = settled ? std::string("Kein Audioserver erreichbar: ") + pa_strerror(pa_context_errno(context_))
+                    : "Der Audioserver antwortet nicht.";
+    return false;
   }
   struct Info {
     bool done = false;
     std::string version;
   } info;
   pa_operation* op = pa_context_get_server_info(
-      c->context_,
+      context_,
       [](pa_context*, const pa_server_info* i, void* u) {
         auto* info = static_cast<Info*>(u);
         if (i && i->server_version) info->version = i->server_version;
         info->done = true;
       },
       &info);
-  c->WaitOperation(op, timeoutSeconds);
-  c->versionWord_ = VersionWordFromText(info.version);
-  return c;
+  WaitOperation(op, timeoutSeconds);
+  versionWord_ = VersionWordFromText(info.version);
+  return true;
+}
+
+bool PulseConnection::Reconnect(std::string* error) {
+  Lock lock(*this);
+  if (pa_context_get_state(context_) == PA_CONTEXT_READY) return true;
+  std::string why;
+  if (!ConnectContext(why, 2.0)) {
+    if (error) *error = why;
+    return false;
+  }
+  if (!listeners_.empty()) {
+    pa_context_set_subscribe_callback(context_, &PulseConnection::OnEvent, this);
+    if (!WaitOperation(SubscribeToListeners(), 2.0)) {
+      if (error) *error = "Der Audioserver meldet keine Änderungen: " + LastErrorText();
+      return false;
+    }
+  }
+  return true;
 }
 
 PulseConnection::~PulseConnection() {

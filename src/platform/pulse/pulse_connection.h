@@ -1,6 +1,9 @@
 // One connection to the sound server (PulseAudio, or PipeWire through pipewire-pulse) on a
-// threaded main loop, shared by the wave output and the endpoint volume. Every wait on the
-// server has a timeout, so a server that stops answering is an error, never a hang.
+// threaded main loop, shared by the wave output, the endpoint volume and the output watch. Every
+// wait on the server has a timeout, so a server that stops answering is an error, never a hang.
+// A server that went away (restarted after a crash, or by the desktop) is connected to again
+// when a command needs it (Reconnect), on the same object, so that everything sharing the
+// connection follows.
 #pragma once
 
 #include <pulse/pulseaudio.h>
@@ -44,6 +47,11 @@ class PulseConnection {
   // With the lock held: waits for an operation to finish; false on timeout or cancellation.
   bool WaitOperation(pa_operation* op, double timeoutSeconds);
   bool Alive();
+  // Connects again when the connection to the server is lost; the event listeners are
+  // subscribed again. True when the connection is ready; otherwise `error` (when given) says why.
+  // Takes the lock itself; waits at most a few seconds, and a server that is not there refuses
+  // at once.
+  bool Reconnect(std::string* error = nullptr);
 
   // Queries (they take the lock themselves).
   bool Sinks(std::vector<PulseSink>& sinks, std::string& error);
@@ -64,6 +72,9 @@ class PulseConnection {
 
  private:
   PulseConnection() = default;
+  // With the lock held and the loop running: a new context, connected and ready, with the
+  // server's version read; false and `error` when the server does not answer in time.
+  bool ConnectContext(std::string& error, double timeoutSeconds);
   static void OnEvent(pa_context* context, pa_subscription_event_type_t type, uint32_t index, void* self);
   // With the lock held.
   pa_operation* SubscribeToListeners();

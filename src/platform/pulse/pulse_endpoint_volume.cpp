@@ -8,6 +8,7 @@ namespace sonavel {
 
 int32_t PulseEndpointVolume::SetMasterVolumeLevelScalar(float level) {
   if (!(level >= 0.0f && level <= 1.0f)) return 1;  // also NaN
+  if (!c_->Reconnect()) return 1;
   PulseConnection::Lock lock(*c_);
   struct Query {
     bool found = false;

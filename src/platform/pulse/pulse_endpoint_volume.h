@@ -1,5 +1,5 @@
 // The master volume of the sound server's default output: the scalar times the normal volume,
-// on every channel of the default sink.
+// on every channel of the default sink. A server that went away is connected to again first.
 #pragma once
 
 #include <memory>

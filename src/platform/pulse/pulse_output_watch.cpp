@@ -117,8 +117,7 @@ bool PulseOutputWatch::QueryOwnStreams() {
       c_->Context(),
       [](pa_context*, const pa_sink_input_info* i, int eol, void* u) {
         auto* self = static_cast<PulseOutputWatch*>(u);
-        if (eol == 0 && i && self->IsOwnStream(*i))
-          self->streams_[i->index] = {VolumeOf(i->volume), i->mute != 0, i->sink};
+        if (eol == 0 && i && self->IsOwnStream(*i)) self->OnSinkInput(*i, false);
       },
       this);
   return c_->WaitOperation(op, QueryTimeout);
@@ -149,6 +148,14 @@ bool PulseOutputWatch::IsOwnStream(const pa_sink_input_info& info) const {
 // --- the interface ------------------------------------------------------------------------------
 
 std::optional<OutputInfo> PulseOutputWatch::DescribeOutput(int32_t device) {
+  // The check before playing: a server that was restarted is found again here, and one that is
+  // gone is said at once.
+  std::string error;
+  if (!c_->Reconnect(&error)) {
+    OutputInfo refused;
+    refused.Refusal = ServerUnreachableText(error);
+    return refused;
+  }
   PulseConnection::Lock lock(*c_);
   if (pa_context_get_state(c_->Context()) != PA_CONTEXT_READY) return std::nullopt;
   std::string defaultSink;
@@ -156,7 +163,7 @@ std::optional<OutputInfo> PulseOutputWatch::DescribeOutput(int32_t device) {
   if (!QueryDefaultSink(defaultSink) || !QuerySinks(sinks)) return std::nullopt;
   const std::optional<Sink> sink = Resolve(device, sinks, defaultSink);
   if (!sink) return std::nullopt;
-  return OutputInfo{sink->description, sink->bluetooth, sink->levels.Muted};
+  return OutputInfo{sink->description, sink->bluetooth, sink->levels.Muted, ""};
 }
 
 void PulseOutputWatch::StartWatching(int32_t device) {
@@ -258,7 +265,7 @@ std::string PulseOutputWatch::DescriptionOfName(const std::string& name) const {
 
 std::string PulseOutputWatch::DescriptionOfIndex(uint32_t index) const {
   const auto it = sinkNames_.find(index);
-  return it != sinkNames_.end() ? it->second.second : "Nr. " + std::to_string(index);
+  return it != sinkNames_.end() ? it->second.second : "";
 }
 
 void PulseOutputWatch::OnEvent(const Event& event) {
@@ -381,11 +388,17 @@ void PulseOutputWatch::OnServer(const std::string& defaultSink) {
 void PulseOutputWatch::OnSinkInput(const pa_sink_input_info& info, bool absorb) {
   if (!IsOwnStream(info)) return;
   const StreamLevels now{VolumeOf(info.volume), info.mute != 0, info.sink};
-  const auto it = streams_.find(info.index);
+  auto it = streams_.find(info.index);
   if (it == streams_.end()) {
-    // A stream the wave output has just opened starts its own baseline.
-    streams_[info.index] = now;
-    return;
+    // The wave output opens every stream at full volume, unmuted, and sees it so before it plays:
+    // that is the baseline, not what the server reports now. A volume or mute that a session
+    // manager restored after that check is a change like any other. (On a flat-volume sink the
+    // stream's volume is the sink's, which the run sets: the volume reported is the baseline.)
+    const bool flat = watched_.flatVolume && now.Output == watched_.index;
+    it = streams_
+             .emplace(info.index,
+                      StreamLevels{flat ? now.Volume : FullStreamVolume(now.Volume.size()), false, now.Output})
+             .first;
   }
   // On a flat-volume sink the run's own sink changes move the streams' volumes with it; only
   // the volume, never the stream's mute or the output it plays on.

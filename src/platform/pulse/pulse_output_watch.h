@@ -3,7 +3,9 @@
 // to the server's sink, sink-input and server events; at each event it asks the server for the
 // thing the event names and compares the answer with the baseline taken when watching started:
 // the watched sink's volume, mute and active port, the server's default sink, and the volume,
-// mute and sink of the program's own streams (the sink-inputs of this connection's client). Events
+// mute and sink of the program's own streams (the sink-inputs of this connection's client), whose
+// baseline is full volume, unmuted, as the wave output opened them: a volume or mute that a
+// session manager restored is a change, not the baseline. Events
 // about the sink that arrive while the run changes levels itself, or within
 // OwnChangeSettleSeconds after, move the baseline instead (on a flat-volume sink also those about
 // the streams, whose volume the server then derives from the sink's). The comparison runs on the loop thread as the replies come in; Change()

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "audio/output_watch.h"
 #include "audio/tone_synthesis.h"
 #include "core/utf8.h"
+#include "platform/pulse/pulse_output_watch.h"
 
 namespace sonavel {
 
@@ -21,7 +23,7 @@ PulseWaveOut::~PulseWaveOut() { Close(); }
 
 int32_t PulseWaveOut::GetNumDevs() {
   std::string error;
-  if (!c_->Sinks(sinks_, error)) {
+  if (!c_->Reconnect(&error) || !c_->Sinks(sinks_, error)) {
     lastError_ = error;
     sinks_.clear();
   }
@@ -47,8 +49,12 @@ int32_t PulseWaveOut::Open(int32_t device) {
     return WaveAllocated;
   }
   std::string name;
+  std::string error;
+  if (!c_->Reconnect(&error)) {
+    lastError_ = error;
+    return WaveError;
+  }
   if (device != WaveMapper) {
-    std::string error;
     if (!c_->Sinks(sinks_, error)) {
       lastError_ = error;
       return WaveError;
@@ -71,6 +77,7 @@ int32_t PulseWaveOut::Open(int32_t device) {
 int32_t PulseWaveOut::CreateStream() {
   written_ = bufferStart_ = bufferEnd_ = 0;
   playing_ = false;
+  interrupted_ = false;
   buffer_.clear();
   if (pa_context_get_state(c_->Context()) != PA_CONTEXT_READY) {
     lastError_ = "Die Verbindung zum Audioserver ist abgebrochen.";
@@ -86,6 +93,7 @@ int32_t PulseWaveOut::CreateStream() {
     return WaveError;
   }
   pa_stream_set_write_callback(stream_, &PulseWaveOut::OnWrite, this);
+  pa_stream_set_underflow_callback(stream_, &PulseWaveOut::OnUnderflow, this);
   pa_buffer_attr attr;
   attr.maxlength = static_cast<uint32_t>(-1);
   attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(TargetLatencyUsec, &spec_));
@@ -116,12 +124,96 @@ int32_t PulseWaveOut::CreateStream() {
     DropStream();
     return WaveError;
   }
+  if (!EnsureFullVolume()) {
+    DropStream();
+    return WaveError;
+  }
   return WaveOk;
+}
+
+namespace {
+
+struct StreamQuery {
+  bool found = false;
+  StreamLevels levels;
+};
+
+// With the lock held: the stream's volume and mute as the server has them now.
+bool QueryStream(PulseConnection& c, uint32_t index, StreamQuery& q) {
+  q = {};
+  pa_operation* op = pa_context_get_sink_input_info(
+      c.Context(), index,
+      [](pa_context*, const pa_sink_input_info* i, int eol, void* u) {
+        auto* q = static_cast<StreamQuery*>(u);
+        if (eol == 0 && i) {
+          q->found = true;
+          q->levels = {VolumeOf(i->volume), i->mute != 0, i->sink};
+        }
+      },
+      &q);
+  return c.WaitOperation(op, ServerTimeout) && q.found;
+}
+
+// With the lock held: whether the server derives the volumes of the sink's streams from the
+// sink's own (PulseAudio's flat volumes); then a stream's volume is the sink's, which the run sets.
+bool FlatVolume(PulseConnection& c, uint32_t sink) {
+  struct Q {
+    bool flat = false;
+  } q;
+  pa_operation* op = pa_context_get_sink_info_by_index(
+      c.Context(), sink,
+      [](pa_context*, const pa_sink_info* i, int eol, void* u) {
+        if (eol == 0 && i) static_cast<Q*>(u)->flat = (i->flags & PA_SINK_FLAT_VOLUME) != 0;
+      },
+      &q);
+  return c.WaitOperation(op, ServerTimeout) && q.flat;
+}
+
+}  // namespace
+
+bool PulseWaveOut::EnsureFullVolume() {
+  // The stream asked for full volume and no mute; a session manager that restores what was once
+  // set for the program's streams may have put it elsewhere while it was made ready.
+  const uint32_t index = pa_stream_get_index(stream_);
+  StreamQuery q;
+  if (index == PA_INVALID_INDEX || !QueryStream(*c_, index, q)) {
+    lastError_ = "Der Audioserver nennt die Lautstärke des Wiedergabestroms nicht: " + c_->LastErrorText();
+    return false;
+  }
+  if (!q.levels.Muted && q.levels.Volume == FullStreamVolume(q.levels.Volume.size())) return true;
+  const bool flat = FlatVolume(*c_, q.levels.Output);
+  const auto full = [flat](const StreamLevels& l) {
+    return !l.Muted && (flat || l.Volume == FullStreamVolume(l.Volume.size()));
+  };
+  if (full(q.levels)) return true;
+  const StreamLevels found = q.levels;
+  struct Result {
+    bool ok = false;
+  } volumeSet, muteSet;
+  const auto reply = [](pa_context*, int success, void* u) { static_cast<Result*>(u)->ok = success != 0; };
+  if (flat) {
+    volumeSet.ok = true;
+  } else {
+    pa_cvolume volume;
+    pa_cvolume_set(&volume, spec_.channels, PA_VOLUME_NORM);
+    c_->WaitOperation(pa_context_set_sink_input_volume(c_->Context(), index, &volume, reply, &volumeSet),
+                      ServerTimeout);
+  }
+  c_->WaitOperation(pa_context_set_sink_input_mute(c_->Context(), index, 0, reply, &muteSet), ServerTimeout);
+  // A server that passes the change on to its graph reports it a moment later.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  while (volumeSet.ok && muteSet.ok && QueryStream(*c_, index, q) && !full(q.levels) &&
+         std::chrono::steady_clock::now() < until)
+    c_->WaitFor([] { return false; }, 0.01);
+  if (full(q.levels)) return true;
+  lastError_ = StreamLevelsRefusedText(found);
+  return false;
 }
 
 void PulseWaveOut::DropStream() {
   if (!stream_) return;
   pa_stream_set_write_callback(stream_, nullptr, nullptr);
+  pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
   if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) pa_stream_disconnect(stream_);
   pa_stream_unref(stream_);
   stream_ = nullptr;
@@ -129,6 +221,23 @@ void PulseWaveOut::DropStream() {
 
 void PulseWaveOut::OnWrite(pa_stream*, size_t nbytes, void* self) {
   static_cast<PulseWaveOut*>(self)->Fill(nbytes);
+}
+
+void PulseWaveOut::OnUnderflow(pa_stream* s, void* self) {
+  auto* w = static_cast<PulseWaveOut*>(self);
+  // The server ran dry at the stream position it names: inside the buffer, the listener heard a
+  // gap in it; before it, the buffer only starts later; after it, it had played whole. A server
+  // that names no position is taken at its word while a buffer plays.
+  const int64_t at = pa_stream_get_underflow_index(s);
+  if (at >= 0 ? static_cast<uint64_t>(at) > w->bufferStart_ && static_cast<uint64_t>(at) < w->bufferEnd_
+              : w->playing_)
+    w->interrupted_ = true;
+}
+
+bool PulseWaveOut::Interrupted() const {
+  if (!open_) return false;
+  PulseConnection::Lock lock(*c_);
+  return interrupted_;
 }
 
 void PulseWaveOut::Fill(size_t nbytes) {
@@ -179,6 +288,7 @@ int32_t PulseWaveOut::Submit(std::vector<uint8_t>&& frames, uint32_t loops) {
   duration_ = static_cast<double>(bufferEnd_ - bufferStart_) / static_cast<double>(44100 * frameBytes_);
   submitted_ = std::chrono::steady_clock::now();
   playing_ = true;
+  interrupted_ = false;
   // Right behind the silence already queued, without waiting for the server's next request.
   Fill(0);
   return WaveOk;

@@ -5,6 +5,10 @@
 // done when the server's playback position (its timing information) has passed its last frame.
 // The stream carries 32-bit float samples, which the server converts to its sink's format, so a
 // tone near the threshold keeps its shape and level; buffers of 16 bits are converted exactly.
+// Once a stream is ready its volume and mute on the server are checked: a session manager may
+// have restored what someone once set for the program's streams (WirePlumber does), whatever the
+// stream asked for. They are set to full volume and unmuted, or the open fails with a message.
+// A server that went away is connected to again at the next list or open.
 #pragma once
 
 #include <chrono>
@@ -34,8 +38,11 @@ class PulseWaveOut : public WaveOut {
   bool TakesFloat() const override { return open_ && spec_.format == PA_SAMPLE_FLOAT32NE; }
   int32_t WriteFloat(const float* samples, size_t frames, uint32_t loops) override;
   WaveState Poll() override;
+  bool Interrupted() const override;
   int32_t Reset() override;
   int32_t Close() override;
+  // Dropping the stream silences it at once.
+  bool CloseStopsAtOnce() const override { return true; }
   std::string LastError() const override { return lastError_; }
 
   // The target latency the stream asks for.
@@ -49,11 +56,15 @@ class PulseWaveOut : public WaveOut {
 
  private:
   static void OnWrite(pa_stream* s, size_t nbytes, void* self);
+  static void OnUnderflow(pa_stream* s, void* self);
   void Fill(size_t nbytes);
   // Takes `frames` frames in the stream's format (converted before, outside the lock).
   int32_t Submit(std::vector<uint8_t>&& frames, uint32_t loops);
   // With the lock held.
   int32_t CreateStream();
+  // The ready stream at full volume and unmuted on the server; false (and lastError_) when the
+  // server does not let it be.
+  bool EnsureFullVolume();
   void DropStream();
 
   std::shared_ptr<PulseConnection> c_;
@@ -74,6 +85,7 @@ class PulseWaveOut : public WaveOut {
   uint64_t bufferStart_ = 0;  // stream position of the buffer's first byte
   uint64_t bufferEnd_ = 0;    // ... and one past its last (all loops)
   bool playing_ = false;
+  bool interrupted_ = false;  // the server ran dry inside the buffer
   std::chrono::steady_clock::time_point submitted_;
   double duration_ = 0;
   std::vector<uint8_t> chunk_;

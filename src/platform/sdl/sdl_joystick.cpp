@@ -9,6 +9,9 @@ namespace sonavel {
 SdlJoystick::SdlJoystick() {
   // The program has no SDL window: controller state must update without one.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  // SDL would otherwise take SIGTERM and SIGINT for an event nobody reads: the desktop's logout
+  // could not end the program. The program handles them itself.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   initialised_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
   if (initialised_) SDL_JoystickEventState(SDL_IGNORE);
 }

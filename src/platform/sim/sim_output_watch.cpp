@@ -81,11 +81,15 @@ void SimOutputWatch::Look() {
 std::optional<OutputInfo> SimOutputWatch::DescribeOutput(int32_t device) {
   ++DescribeCount;
   Look();
-  if (!server_.up) return std::nullopt;
+  if (!server_.up) {
+    OutputInfo refused;
+    refused.Refusal = ServerUnreachableText(ServerGoneText);
+    return refused;
+  }
   const std::optional<size_t> n = OutputOf(device);
   if (!n) return std::nullopt;
   const Output& o = server_.outputs[*n];
-  return OutputInfo{o.description, o.bluetooth, o.levels.Muted};
+  return OutputInfo{o.description, o.bluetooth, o.levels.Muted, ""};
 }
 
 void SimOutputWatch::StartWatching(int32_t device) {

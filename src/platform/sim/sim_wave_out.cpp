@@ -57,6 +57,7 @@ int32_t SimWaveOut::Write(const uint8_t* data, size_t size, uint32_t loops) {
   s.startSeconds = host_.MonotonicSeconds();
   s.loops = loops == 0 ? 1 : loops;
   s.device = *openDevice_;
+  s.interrupted = InterruptBuffers;
   submissions_.push_back(std::move(s));
   if (submissions_.size() > RetainedBuffers) {
     std::vector<uint8_t>& old = submissions_[submissions_.size() - 1 - RetainedBuffers].bytes;
@@ -77,6 +78,8 @@ WaveState SimWaveOut::Poll() {
   }
   return host_.MonotonicSeconds() + Epsilon >= s.EndSeconds() ? WaveState::Done : WaveState::Playing;
 }
+
+bool SimWaveOut::Interrupted() const { return playing_ && !submissions_.empty() && submissions_.back().interrupted; }
 
 void SimWaveOut::Stop() {
   if (playing_ && !submissions_.empty()) {

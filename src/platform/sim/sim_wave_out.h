@@ -21,6 +21,7 @@ class SimWaveOut : public WaveOut {
     uint32_t loops = 1;
     int32_t device = 0;
     std::optional<double> stoppedSeconds;  // set by a reset or close before the end
+    bool interrupted = false;              // ran dry on its way out (InterruptBuffers)
     size_t frames = 0;                     // also when the bytes are no longer kept
 
     size_t Frames() const { return frames; }
@@ -36,6 +37,7 @@ class SimWaveOut : public WaveOut {
   int32_t Open(int32_t device) override;
   int32_t Write(const uint8_t* data, size_t size, uint32_t loops) override;
   WaveState Poll() override;
+  bool Interrupted() const override;
   int32_t Reset() override;
   int32_t Close() override;
   std::string LastError() const override { return lastError_; }
@@ -44,6 +46,9 @@ class SimWaveOut : public WaveOut {
   bool FailOpen = false;
   bool FailWrite = false;
   bool FailWhilePlaying = false;
+  // Every buffer written while this is set runs dry for a moment on its way out: it plays to its
+  // end, and Interrupted() says so.
+  bool InterruptBuffers = false;
 
   // How many of the latest submissions keep their bytes (a whole simulated audiogram would
   // otherwise keep some hundred megabytes); older ones keep their times and frame counts.
