@@ -15,18 +15,6 @@ namespace sonavel {
 
 constexpr const char* InvalidCalibrationText = "Not a valid Calibration Data File";
 
-// The calibration in use, as the Calibration Information dialog shows it (UTF-8).
-struct CalibrationHeader {
-  std::string Person;
-  std::string Headphones;
-  std::string Soundcard;
-  std::string Comment;
-  std::string CalibrationDate;  // short date format
-  std::string CalibrationTime;  // long time format
-
-  friend bool operator==(const CalibrationHeader&, const CalibrationHeader&) = default;
-};
-
 // Entries 1..11 of each ear, as stored.
 using CalibrationFileEntries = std::array<std::array<CalibrationEntry, MeasuredSlotCount>, EarCount>;
 

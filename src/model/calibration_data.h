@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 #include "model/audiogram.h"
@@ -33,5 +34,17 @@ static_assert(offsetof(CalibrationEntry, LevelOffset) == 16);
 // Entries 1..11 are the calibration proper; 0 (trial run) and 12 (1 kHz repeat) are filled by the
 // test procedure from entries of the same ear and never stored.
 using CalibrationTable = std::array<std::array<CalibrationEntry, FrequencySlotCount>, EarCount>;
+
+// The calibration in use, as the Calibration Information dialog shows it (UTF-8).
+struct CalibrationHeader {
+  std::string Person;
+  std::string Headphones;
+  std::string Soundcard;
+  std::string Comment;
+  std::string CalibrationDate;  // short date format
+  std::string CalibrationTime;  // long time format
+
+  friend bool operator==(const CalibrationHeader&, const CalibrationHeader&) = default;
+};
 
 }  // namespace sonavel
