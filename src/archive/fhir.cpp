@@ -78,11 +78,17 @@ std::string FhirBundle(const ArchivedTest& t, PersonSex sex) {
                 JsonValue::Array{JsonValue::MakeObject()
                                      .Set("system", "urn:sonavel:reference-number")
                                      .Set("value", t.Personal.ReferenceNumber)});
-  JsonValue name = JsonValue::MakeObject();
-  if (!t.Personal.LastName.empty()) name.Set("family", t.Personal.LastName);
-  if (!t.Personal.FirstName.empty()) name.Set("given", JsonValue::Array{t.Personal.FirstName});
-  name.Set("text", t.Personal.FirstName + (t.Personal.FirstName.empty() ? "" : " ") + t.Personal.LastName);
-  patient.Set("name", JsonValue::Array{name});
+  // FHIR has no empty strings: a part that is empty is left out.
+  const std::string fullName =
+      t.Personal.FirstName + (t.Personal.FirstName.empty() || t.Personal.LastName.empty() ? "" : " ") +
+      t.Personal.LastName;
+  if (!fullName.empty()) {
+    JsonValue name = JsonValue::MakeObject();
+    if (!t.Personal.LastName.empty()) name.Set("family", t.Personal.LastName);
+    if (!t.Personal.FirstName.empty()) name.Set("given", JsonValue::Array{t.Personal.FirstName});
+    name.Set("text", fullName);
+    patient.Set("name", JsonValue::Array{name});
+  }
   if (sex != PersonSex::Unknown) patient.Set("gender", sex == PersonSex::Male ? "male" : "female");
   patient.Set("birthDate", IsoDate(t.Personal.DateOfBirth));
 
