@@ -87,7 +87,7 @@ TfrmArchive::TfrmArchive(TfrmMain& main)
 
   lblSex = Named(new QLabel(Tr("Geschlecht:"), this), "lblSex");
   cboSex = Named(new QComboBox(this), "cboSex");
-  cboSex->addItems({Tr("unbekannt"), Tr("männlich"), Tr("weiblich")});
+  cboSex->addItems({Tr("nicht angegeben"), Tr("männlich"), Tr("weiblich")});
   lblSex->setBuddy(cboSex);
   chkAgeCorrection = Named(new QCheckBox(Tr("Alterskorrektur nach OSHA Anhang F"), this), "chkAgeCorrection");
   lblConservation = Named(new QLabel(this), "lblConservation");

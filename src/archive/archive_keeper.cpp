@@ -162,7 +162,7 @@ StoreResult ArchiveKeeper::Store(const ArchivedTest& test) {
   } catch (const ArchiveError& e) {
     local_.reset();
     localConnection_.reset();
-    return {StoreOutcome::NotStored, why + " " + e.what() + notKept};
+    return {StoreOutcome::NotStored, why + "\n" + e.what() + notKept};
   }
   return {StoreOutcome::Queued, why +
                                     " Der Test ist auf diesem Rechner vorgemerkt und wird an den Archivserver "
