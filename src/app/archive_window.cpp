@@ -45,6 +45,7 @@ QTableWidget* Table(QWidget* parent, const char* name, const QStringList& header
   t->setEditTriggers(QAbstractItemView::NoEditTriggers);
   t->verticalHeader()->hide();
   t->horizontalHeader()->setStretchLastSection(true);
+  t->horizontalHeader()->setMinimumSectionSize(40);
   t->setAlternatingRowColors(true);
   t->setWordWrap(false);
   return t;
@@ -65,7 +66,7 @@ TfrmArchive::TfrmArchive(TfrmMain& main)
   setObjectName(QStringLiteral("frmArchive"));
   setFont(DesktopFont(14));
   setWindowTitle(Tr("Archiv"));
-  resize(1000, 640);
+  resize(1180, 660);
 
   lblSearch = Named(new QLabel(Tr("Suche (Name, Referenznummer, Geburtsdatum):"), this), "lblSearch");
   txtSearch = Named(new QLineEdit(this), "txtSearch");
@@ -127,8 +128,8 @@ TfrmArchive::TfrmArchive(TfrmMain& main)
   right->addLayout(sex);
   right->addWidget(lblConservation);
   auto* lists = new QHBoxLayout;
-  lists->addLayout(left, 4);
-  lists->addLayout(right, 6);
+  lists->addLayout(left, 5);
+  lists->addLayout(right, 8);
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {btnOpen, btnCompare, btnBaseline, btnExport}) buttons->addWidget(b);
   buttons->addStretch();
