@@ -4,7 +4,12 @@
 // mark, a calibration with fractional offsets and reserved bytes, the devices.
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 #include "archive/archive_record.h"
+#include "files/atomic_file.h"
+#include "files/audiogram_file.h"
 
 namespace sonavel::test {
 
@@ -66,6 +71,25 @@ inline ArchivedTest SampleTest(int variant = 0, const std::string& lastName = "M
   t.Environment = {"Built-in Audio Analog Stereo", "HDA Intel PCH", "pulse", "2.1", "raum-2", 60};
   t.StoredAt = "2026-11-27T09:16:00.000Z";
   return t;
+}
+
+// Four folders of 25 audiogram files each (every file another person) and the shell command that
+// lets four sonavel-cli processes import them into `url` at the same time; each writes what it
+// says to out0 … out3 in `dir`.
+inline std::string FourWritersCommand(const std::filesystem::path& dir, const std::string& url) {
+  std::string command;
+  for (int p = 0; p < 4; ++p) {
+    const std::filesystem::path folder = dir / ("w" + std::to_string(p));
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < 25; ++i) {
+      const ArchivedTest t = SampleTest(i, "Person " + std::to_string(p) + "-" + std::to_string(i));
+      WriteWholeFile((folder / (std::to_string(i) + ".aud")).string(),
+                     AudiogramFileBytes(t.Audiogram, t.Personal, RegionalDeDe()));
+    }
+    command += std::string(SONAVEL_CLI_PATH) + " archive import '" + folder.string() + "' --archive '" + url +
+               "' >'" + (dir / ("out" + std::to_string(p))).string() + "' 2>&1 & ";
+  }
+  return command + "wait";
 }
 
 }  // namespace sonavel::test

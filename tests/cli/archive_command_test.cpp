@@ -97,19 +97,7 @@ TEST(ArchiveCommand, ImportFolderKeepsEachFileOnce) {
 TEST(ArchiveCommand, FourWritersAtOnceLeaveEveryTest) {
   test::TempDir dir;
   const std::string url = "sqlite:" + dir.File("archive.sqlite");
-  std::string command;
-  for (int p = 0; p < 4; ++p) {
-    const std::filesystem::path folder = dir.Path() / ("w" + std::to_string(p));
-    std::filesystem::create_directories(folder);
-    for (int i = 0; i < 25; ++i) {
-      const ArchivedTest t = test::SampleTest(i, "Person " + std::to_string(p) + "-" + std::to_string(i));
-      WriteWholeFile((folder / (std::to_string(i) + ".aud")).string(),
-                     AudiogramFileBytes(t.Audiogram, t.Personal, RegionalDeDe()));
-    }
-    command += std::string(SONAVEL_CLI_PATH) + " archive import '" + folder.string() + "' --archive '" + url +
-               "' >'" + dir.File("out" + std::to_string(p)) + "' 2>&1 & ";
-  }
-  ASSERT_EQ(std::system((command + "wait").c_str()), 0);
+  ASSERT_EQ(std::system(test::FourWritersCommand(dir.Path(), url).c_str()), 0);
   for (int p = 0; p < 4; ++p)
     EXPECT_EQ(test::ReadBytes(dir.File("out" + std::to_string(p))), "imported 25, already in the archive 0, refused 0\n");
   const auto list = RunCliCommand({"archive", "list", "--json", "--archive", url});
