@@ -66,7 +66,7 @@ TfrmArchive::TfrmArchive(TfrmMain& main)
   setObjectName(QStringLiteral("frmArchive"));
   setFont(DesktopFont(14));
   setWindowTitle(Tr("Archiv"));
-  resize(1180, 660);
+  resize(1260, 660);
 
   lblSearch = Named(new QLabel(Tr("Suche (Name, Referenznummer, Geburtsdatum):"), this), "lblSearch");
   txtSearch = Named(new QLineEdit(this), "txtSearch");
@@ -129,7 +129,7 @@ TfrmArchive::TfrmArchive(TfrmMain& main)
   right->addWidget(lblConservation);
   auto* lists = new QHBoxLayout;
   lists->addLayout(left, 5);
-  lists->addLayout(right, 8);
+  lists->addLayout(right, 9);
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {btnOpen, btnCompare, btnBaseline, btnExport}) buttons->addWidget(b);
   buttons->addStretch();

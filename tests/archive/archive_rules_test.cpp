@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "archive/archive_fixture.h"
 #include "archive/archive_keeper.h"
+#include "archive/archive_view.h"
 #include "archive/conservation.h"
 #include "archive/uuid.h"
+#include "results/report.h"
 
 namespace sonavel {
 namespace {
@@ -175,6 +178,52 @@ TEST(ArchiveIdentifiers, RandomAndDerived) {
   EXPECT_EQ(PersonIdOf(p), PersonIdOf(q));
   q.DateOfBirth = {1960, 1, 2};
   EXPECT_NE(PersonIdOf(p), PersonIdOf(q));
+}
+
+}  // namespace
+}  // namespace sonavel
+
+namespace sonavel {
+namespace {
+
+// A test opened from the archive: its record, its run, and a report that names the calibration
+// the archive kept with it, not the one loaded now.
+TEST(ArchivedTestOpened, ReportNamesTheKeptCalibration) {
+  const ArchivedTest t = test::SampleTest();
+  AppState state;
+  state.CalibrationLoaded = true;  // another calibration is loaded now
+  OpenTestInto(t, state);
+  EXPECT_TRUE(state.ResultsPresent);
+  EXPECT_EQ(state.LastRun, t.Run);
+  EXPECT_EQ(state.ArchiveTestId, t.Id.Text());
+  CalibrationHeader loaded{"Jemand", "Andere", "Andere Karte", "", "02.02.2027", "08:00:00"};
+  const ReportContent r = BuildReport(state, loaded, RegionalDeDe(), {{2027, 3, 1}, 9, 0, 0, 0});
+  ASSERT_EQ(r.CalibrationLines.size(), 2u);
+  EXPECT_EQ(r.CalibrationLines[0], "Gemessen mit der Kalibrierung nach Gehör vom 01.12.2026 09:30:00");
+  EXPECT_NE(r.CalibrationLines[1].find("Sennheiser HDA 300"), std::string::npos);
+
+  // Without a kept calibration (an imported file) nothing is claimed.
+  ArchivedTest imported = t;
+  imported.Calibration.reset();
+  OpenTestInto(imported, state);
+  EXPECT_EQ(state.MeasuredWith, MeasuredCalibration::NotRecorded);
+}
+
+// "Vergleichen mit …": the tests before the open one, the latest first, then the later ones;
+// the open test itself is not offered.
+TEST(ArchivedTestOpened, CompareOffersEarlierTestsFirst) {
+  std::vector<TestSummary> tests(4);
+  const int32_t years[] = {2023, 2024, 2025, 2026};
+  for (size_t i = 0; i < tests.size(); ++i) {
+    tests[i].Id = RandomUuid();
+    tests[i].TestedAt = LocalDateTime{{years[i], 5, 1}, 9, 0, 0, 0};
+  }
+  const auto offered = CompareCandidates(tests, tests[2].Id.Text(), tests[2].TestedAt);
+  ASSERT_EQ(offered.size(), 3u);
+  EXPECT_EQ(offered[0].Id, tests[1].Id);
+  EXPECT_EQ(offered[1].Id, tests[0].Id);
+  EXPECT_EQ(offered[2].Id, tests[3].Id);
+  EXPECT_EQ(TestLineText(tests[1], RegionalDeDe()), "01.05.2024 09:00 · PTA4 L – / R – dB HL · ohne Bewertung");
 }
 
 }  // namespace

@@ -49,6 +49,14 @@ TEST(ArchiveCommand, SimulatedRunIsKeptAndComesBack) {
   EXPECT_EQ(cli::ParseJson(show.out).Find("baseline")->kind, cli::JsonValue::Kind::Null);
   EXPECT_EQ(RunCliCommand({"archive", "baseline", id, "--archive", url}).status, 0);
 
+  // An aborted run is not kept.
+  const auto aborted = RunCliCommand({"simulate", "--out", dir.File("aborted.aud"), "--archive", url, "--json",
+                                      "--abort-at", "60"});
+  ASSERT_EQ(aborted.status, 0) << aborted.err;
+  EXPECT_TRUE(cli::ParseJson(aborted.out).Find("aborted")->boolean);
+  EXPECT_EQ(cli::ParseJson(aborted.out).Find("archiveId")->kind, cli::JsonValue::Kind::Null);
+  EXPECT_EQ(cli::ParseJson(RunCliCommand({"archive", "list", "--json", "--archive", url}).out).items.size(), 1u);
+
   EXPECT_EQ(RunCliCommand({"archive", "show", "00000000", "--archive", url}).status, cli::ExitUsage);
   EXPECT_EQ(RunCliCommand({"archive", "export", id, "--out", dir.File("x.doc"), "--archive", url}).status,
             cli::ExitUsage);
