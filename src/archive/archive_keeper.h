@@ -44,6 +44,8 @@ class ArchiveConnector {
   virtual std::unique_ptr<SqlConnection> OpenLocal(const std::string& path) = 0;
   // Throws ArchiveError: Unreachable when the server does not answer.
   virtual std::unique_ptr<SqlConnection> OpenServer(const std::string& connection) = 0;
+  // Whether the local file is there (a start opens none that is not: the first test makes it).
+  virtual bool LocalExists(const std::string& path) = 0;
 };
 
 enum class StoreOutcome {
@@ -91,6 +93,7 @@ class ArchiveKeeper {
 
   // Closes the connections; the next use opens them again (after the server came back).
   void Reset();
+  bool LocalFileExists() { return connector_.LocalExists(localPath_); }
 
  private:
   Archive& Open(std::unique_ptr<SqlConnection>& connection, std::unique_ptr<Archive>& archive, bool server);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 
 #include "platform/postgres/postgres_connection.h"
@@ -16,6 +17,11 @@ std::unique_ptr<SqlConnection> PlatformArchiveConnector::OpenLocal(const std::st
 
 std::unique_ptr<SqlConnection> PlatformArchiveConnector::OpenServer(const std::string& connection) {
   return PostgresConnection::Open(connection);
+}
+
+bool PlatformArchiveConnector::LocalExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
 }
 
 std::string DefaultArchivePath() {

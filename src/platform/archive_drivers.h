@@ -16,6 +16,7 @@ class PlatformArchiveConnector : public ArchiveConnector {
  public:
   std::unique_ptr<SqlConnection> OpenLocal(const std::string& path) override;
   std::unique_ptr<SqlConnection> OpenServer(const std::string& connection) override;
+  bool LocalExists(const std::string& path) override;
 };
 
 // $XDG_DATA_HOME/sonavel/archive.sqlite (else ~/.local/share/sonavel/archive.sqlite).

@@ -283,7 +283,8 @@ void Session::KeepRun(TestOrigin origin) {
 }
 
 void Session::OpenArchiveAtStart() {
-  if (!archive_) return;
+  // Without a local file there is nothing to check and no outbox: the first test makes it.
+  if (!archive_ || !archive_->LocalFileExists()) return;
   try {
     archive_->Local();
   } catch (const ArchiveError& e) {

@@ -151,8 +151,9 @@ class Session {
   ArchiveKeeper* Archive() { return archive_; }
   // The environment of a test run now: the machine's, with the output and mixer by name.
   RunEnvironment CurrentEnvironment();
-  // The start: the local file is opened (a damaged or locked one is said once) and the outbox
-  // sent to the server. Quiet when all is well or the server does not answer yet.
+  // The start: the local file, when there is one, is opened (a damaged or locked one is said
+  // once) and its outbox sent to the server. Quiet when all is well or the server does not
+  // answer yet.
   void OpenArchiveAtStart();
   // Opens a test of the archive into the main window's state, as Open opens a file. Refused while
   // a test runs.

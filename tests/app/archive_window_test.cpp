@@ -129,3 +129,36 @@ TEST(ArchiveWindow, CompareWithOffersTheEarlierTests) {
 
 }  // namespace
 }  // namespace sonavel
+
+namespace sonavel {
+namespace {
+
+// A damaged local archive at the start: one message, the program goes on, the file keeps its
+// bytes; no file at all: nothing is said and nothing is made before the first test.
+TEST(ArchiveAtStart, DamagedFileIsSaidAndNoFileIsNotMade) {
+  MainWindowRig rig;
+  const std::string none = rig.Dir("data/sonavel/archive.sqlite");
+  rig.window->ChooseArchive(ParseArchiveLocation("sqlite:" + none));
+  rig.window->GetSession().OpenArchiveAtStart();
+  EXPECT_TRUE(rig.host.Messages.empty());
+  EXPECT_FALSE(std::filesystem::exists(none));
+
+  const std::string damaged = rig.Dir("damaged.sqlite");
+  const std::string bytes = std::string("no database at all, ") + std::string(5000, 'x');
+  apptest::WriteBytes(damaged, bytes);
+  rig.window->ChooseArchive(ParseArchiveLocation("sqlite:" + damaged));
+  rig.window->GetSession().OpenArchiveAtStart();
+  ASSERT_EQ(rig.host.Messages.size(), 1u);
+  EXPECT_NE(rig.host.Messages[0].text.find("ist beschädigt oder keine Archivdatei"), std::string::npos);
+  EXPECT_NE(rig.host.Messages[0].text.find("Tests werden gemessen, aber nicht archiviert."), std::string::npos);
+  EXPECT_EQ(test::ReadBytes(damaged), bytes);
+  // The window says why it shows nothing.
+  TfrmArchive& w = rig.window->ArchiveWindow();
+  w.ShowArchive();
+  EXPECT_EQ(w.lstPersons->rowCount(), 0);
+  EXPECT_NE(w.lblArchive->text().indexOf("beschädigt"), -1);
+  w.close();
+}
+
+}  // namespace
+}  // namespace sonavel
