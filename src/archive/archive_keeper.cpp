@@ -202,6 +202,4 @@ OutboxResult ArchiveKeeper::SendOutbox() {
   return result;
 }
 
-std::string ArchiveFailureText(const ArchiveError& error) { return error.what(); }
-
 }  // namespace sonavel

@@ -105,7 +105,4 @@ class ArchiveKeeper {
   std::unique_ptr<Archive> local_, server_;
 };
 
-// The message of a failed store or open, in the program's words.
-std::string ArchiveFailureText(const ArchiveError& error);
-
 }  // namespace sonavel
