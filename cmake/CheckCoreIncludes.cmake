@@ -1,6 +1,7 @@
 # Fails the build when
 # - a file of a pure layer (PURE_FILES: the core's four layers, the simulated drivers, the key
-#   file; see SonavelLayers.cmake) includes a Qt, sound-system, joystick or other driver header;
+#   file; see SonavelLayers.cmake) includes a Qt, sound-system, joystick, database or other driver
+#   header;
 # - a file of src/ (ALL_FILES) includes by a path with a ".." in it: a quoted include searches
 #   the file's own folder first, and a layer's include root links to source folders, so
 #   "../session/session.h" or "settings/../session/session.h" would reach past the layering;
@@ -16,7 +17,7 @@ foreach(f IN LISTS pure_list)
   file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS lines)
     if(line MATCHES
-       "#[ \t]*include[ \t]*[<\"](Q[A-Za-z0-9_]*|qt[a-z0-9_]*/|alsa/|pulse/|SDL|portaudio|pipewire|dbus/|X11/)")
+       "#[ \t]*include[ \t]*[<\"](Q[A-Za-z0-9_]*|qt[a-z0-9_]*/|alsa/|pulse/|SDL|portaudio|pipewire|dbus/|X11/|sqlite3|libpq|postgres)")
       list(APPEND platform "${f}: ${line}")
     endif()
   endforeach()

@@ -6,7 +6,7 @@
 #
 #   sonavel_core        src/core         what every layer shares
 #   sonavel_model       src/model        the records and the state object
-#   sonavel_subsystems  src/mixer audio results files settings hearingtest calibration
+#   sonavel_subsystems  src/mixer audio results files settings hearingtest calibration archive
 #   sonavel_session     src/session      the running audiometer
 #   sonavel_sim         src/platform/sim the simulated drivers (pure C++)
 #   sonavel_keyfile     src/platform/keyfile  the settings key as a file (pure C++)

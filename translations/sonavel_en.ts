@@ -16,6 +16,202 @@
       <translation>Help</translation>
     </message>
     <message>
+      <source>Archiv auf diesem Rechner</source>
+      <translation>Archive on this computer</translation>
+    </message>
+    <message>
+      <source>Archivserver der Praxis (PostgreSQL)</source>
+      <translation>The practice's archive server (PostgreSQL)</translation>
+    </message>
+    <message>
+      <source>Verbindung:</source>
+      <translation>Connection:</translation>
+    </message>
+    <message>
+      <source>Verbindung prüfen</source>
+      <translation>Test the connection</translation>
+    </message>
+    <message>
+      <source>Das Passwort gehört nicht hierher: der Server findet es in ~/.pgpass, in der Datei von PGPASSFILE oder in einer Dienstdatei. Ist der Server nicht erreichbar, bleiben Tests auf diesem Rechner vorgemerkt und werden gesendet, sobald er wieder antwortet.</source>
+      <translation>The password does not belong here: it is found in ~/.pgpass, in the file PGPASSFILE names or in a service file. While the server cannot be reached, tests wait on this computer and are sent as soon as it answers again.</translation>
+    </message>
+    <message>
+      <source>SONAVEL_ARCHIVE ist gesetzt und gilt vor dieser Einstellung: %1</source>
+      <translation>SONAVEL_ARCHIVE is set and takes precedence over this setting: %1</translation>
+    </message>
+    <message>
+      <source>Der Archivserver antwortet.</source>
+      <translation>The archive server answers.</translation>
+    </message>
+    <message>
+      <source>Archiv</source>
+      <translation>Archive</translation>
+    </message>
+    <message>
+      <source>Suche (Name, Referenznummer, Geburtsdatum):</source>
+      <translation>Search (name, reference number, date of birth):</translation>
+    </message>
+    <message>
+      <source>Personen</source>
+      <translation>Persons</translation>
+    </message>
+    <message>
+      <source>Nachname</source>
+      <translation>Last name</translation>
+    </message>
+    <message>
+      <source>Vorname</source>
+      <translation>First name</translation>
+    </message>
+    <message>
+      <source>Geboren</source>
+      <translation>Born</translation>
+    </message>
+    <message>
+      <source>Referenznummer</source>
+      <translation>Reference number</translation>
+    </message>
+    <message>
+      <source>Tests</source>
+      <translation>Tests</translation>
+    </message>
+    <message>
+      <source>Tests der Person</source>
+      <translation>The person's tests</translation>
+    </message>
+    <message>
+      <source>Datum</source>
+      <translation>Date</translation>
+    </message>
+    <message>
+      <source>Uhrzeit</source>
+      <translation>Time</translation>
+    </message>
+    <message>
+      <source>PTA4 links</source>
+      <translation>PTA4 left</translation>
+    </message>
+    <message>
+      <source>PTA4 rechts</source>
+      <translation>PTA4 right</translation>
+    </message>
+    <message>
+      <source>WHO-Grad</source>
+      <translation>WHO grade</translation>
+    </message>
+    <message>
+      <source>Zuverlässigkeit</source>
+      <translation>Reliability</translation>
+    </message>
+    <message>
+      <source>Basis</source>
+      <translation>Baseline</translation>
+    </message>
+    <message>
+      <source>Herkunft</source>
+      <translation>Origin</translation>
+    </message>
+    <message>
+      <source>Geschlecht:</source>
+      <translation>Sex:</translation>
+    </message>
+    <message>
+      <source>nicht angegeben</source>
+      <translation>not given</translation>
+    </message>
+    <message>
+      <source>männlich</source>
+      <translation>male</translation>
+    </message>
+    <message>
+      <source>weiblich</source>
+      <translation>female</translation>
+    </message>
+    <message>
+      <source>Alterskorrektur nach OSHA Anhang F</source>
+      <translation>Age correction (OSHA Appendix F)</translation>
+    </message>
+    <message>
+      <source>Öffnen</source>
+      <translation>Open</translation>
+    </message>
+    <message>
+      <source>Vergleichen</source>
+      <translation>Compare</translation>
+    </message>
+    <message>
+      <source>Als Basis markieren</source>
+      <translation>Mark as baseline</translation>
+    </message>
+    <message>
+      <source>Exportieren …</source>
+      <translation>Export …</translation>
+    </message>
+    <message>
+      <source>Schließen</source>
+      <translation>Close</translation>
+    </message>
+    <message>
+      <source>Audiogrammdatei (.aud) …</source>
+      <translation>Audiogram file (.aud) …</translation>
+    </message>
+    <message>
+      <source>Textexport (.txt) …</source>
+      <translation>Text export (.txt) …</translation>
+    </message>
+    <message>
+      <source>Bericht (PDF) …</source>
+      <translation>Report (PDF) …</translation>
+    </message>
+    <message>
+      <source>FHIR (JSON) …</source>
+      <translation>FHIR (JSON) …</translation>
+    </message>
+    <message>
+      <source>Kein Archiv eingerichtet.</source>
+      <translation>No archive is set up.</translation>
+    </message>
+    <message>
+      <source>Archiv: %1</source>
+      <translation>Archive: %1</translation>
+    </message>
+    <message>
+      <source>Gehörschutz-Überwachung: einen Test wählen.</source>
+      <translation>Hearing conservation: choose a test.</translation>
+    </message>
+    <message>
+      <source>Gehörschutz-Überwachung: Dieser Test ist die Basis der Person.</source>
+      <translation>Hearing conservation: this test is the person's baseline.</translation>
+    </message>
+    <message>
+      <source>Gehörschutz-Überwachung gegen die Basis vom %1:</source>
+      <translation>Hearing conservation against the baseline of %1:</translation>
+    </message>
+    <message>
+      <source>Für diesen Test gibt es keinen früheren Test der Person.</source>
+      <translation>The person has no earlier test to compare this one with.</translation>
+    </message>
+    <message>
+      <source>Test exportieren</source>
+      <translation>Export test</translation>
+    </message>
+    <message>
+      <source>Vergleichen mit</source>
+      <translation>Compare with</translation>
+    </message>
+    <message>
+      <source>Frühere Tests dieser Person im Archiv:</source>
+      <translation>This person's earlier tests in the archive:</translation>
+    </message>
+    <message>
+      <source>Andere Datei …</source>
+      <translation>Another file …</translation>
+    </message>
+    <message>
+      <source>Abbrechen</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
       <source>Tongenerator</source>
       <translation>Tone generator</translation>
     </message>
@@ -70,10 +266,6 @@
     <message>
       <source>Aktive Soundkarte: </source>
       <translation>Active sound card: </translation>
-    </message>
-    <message>
-      <source>Schließen</source>
-      <translation>Close</translation>
     </message>
     <message>
       <source>Die Lautstärke des Ausgabegeräts „%1“ wurde von %2 auf %3 geändert.</source>
@@ -582,10 +774,6 @@ Test procedure interrupted!</translation>
       <translation>Show instructions for the test person?</translation>
     </message>
     <message>
-      <source>Abbrechen</source>
-      <translation>Cancel</translation>
-    </message>
-    <message>
       <source>Audiogramm - Testwiederholung bei 1000 Hz </source>
       <translation>Audiogram - Repeat test at 1000 Hz </translation>
     </message>
@@ -850,10 +1038,6 @@ PLEASE TAKE THE HEADPHONES OFF when you switch the test tone on, THEN put them b
       <translation>Date of birth</translation>
     </message>
     <message>
-      <source>Referenznummer</source>
-      <translation>Reference number</translation>
-    </message>
-    <message>
       <source>Einrichtung</source>
       <translation>Organisation</translation>
     </message>
@@ -912,6 +1096,132 @@ PLEASE TAKE THE HEADPHONES OFF when you switch the test tone on, THEN put them b
     <message>
       <source>Änderung links</source>
       <translation>Change left</translation>
+    </message>
+    <message>
+      <source>%1
+%2 Der Test wurde nicht archiviert; speichern Sie ihn als Audiogrammdatei.</source>
+      <translation>%1
+%2 The test was not archived; please save it as an audiogram file.</translation>
+    </message>
+    <message>
+      <source>%1 Der Test wurde nicht archiviert; speichern Sie ihn als Audiogrammdatei.</source>
+      <translation>%1 The test was not archived; please save it as an audiogram file.</translation>
+    </message>
+    <message>
+      <source>%1 Der Test ist auf diesem Rechner vorgemerkt und wird an den Archivserver gesendet, sobald er wieder antwortet.</source>
+      <translation>%1 The test waits on this computer and is sent to the archive server as soon as it answers again.</translation>
+    </message>
+    <message>
+      <source>%1 Tests werden gemessen, aber nicht archiviert.</source>
+      <translation>%1 Tests can be made, but they are not archived.</translation>
+    </message>
+    <message>
+      <source>Das Archiv „%1“ ist beschädigt oder keine Archivdatei (%2). Die Datei bleibt, wie sie ist.</source>
+      <translation>The archive “%1” is damaged or not an archive file (%2). The file is left as it is.</translation>
+    </message>
+    <message>
+      <source>Das Archiv „%1“ ist von einem anderen Programm gesperrt (%2).</source>
+      <translation>The archive “%1” is locked by another program (%2).</translation>
+    </message>
+    <message>
+      <source>Das Archiv „%1“ lehnt den Eintrag ab (%2).</source>
+      <translation>The archive “%1” refuses the entry (%2).</translation>
+    </message>
+    <message>
+      <source>Das Archiv „%1“ kann nicht benutzt werden (%2).</source>
+      <translation>The archive “%1” cannot be used (%2).</translation>
+    </message>
+    <message>
+      <source>Der Archivserver %1 ist nicht erreichbar (%2).</source>
+      <translation>The archive server %1 cannot be reached (%2).</translation>
+    </message>
+    <message>
+      <source>Der Archivserver %1 lehnt ab: %2</source>
+      <translation>The archive server %1 refuses: %2</translation>
+    </message>
+    <message>
+      <source>libpq: kein Speicher</source>
+      <translation>libpq: out of memory</translation>
+    </message>
+    <message>
+      <source>Das Archiv %1 hat die Fassung %2, dieses Programm kennt nur Fassung %3. Bitte das Programm aktualisieren.</source>
+      <translation>The archive %1 is of version %2; this program knows only version %3. Please update the program.</translation>
+    </message>
+    <message>
+      <source>sqlite: nennt keine Archivdatei (sqlite:PFAD)</source>
+      <translation>sqlite: names no archive file (sqlite:PATH)</translation>
+    </message>
+    <message>
+      <source>Kein Archiv: "%1" (erwartet sqlite:PFAD oder postgresql://…)</source>
+      <translation>No archive: "%1" (expected sqlite:PATH or postgresql://…)</translation>
+    </message>
+    <message>
+      <source>Die Verbindungsangabe enthält ein Passwort. Sonavel speichert keine Passwörter in den Einstellungen: Bitte das Passwort in ~/.pgpass, in der Datei von PGPASSFILE oder in einer Dienstdatei (pg_service.conf) hinterlegen und hier weglassen.</source>
+      <translation>The connection string holds a password. Sonavel keeps no passwords in its settings: please put the password into ~/.pgpass, the file PGPASSFILE names or a service file (pg_service.conf), and leave it out here.</translation>
+    </message>
+    <message>
+      <source>Keine Verbindungsangabe für einen PostgreSQL-Server: %1</source>
+      <translation>Not a connection string for a PostgreSQL server: %1</translation>
+    </message>
+    <message>
+      <source>Die Einstellungen können nicht gespeichert werden: kein Einstellungsschlüssel.</source>
+      <translation>The settings cannot be saved: there is no settings key.</translation>
+    </message>
+    <message>
+      <source>%1 %2 · PTA4 L %3 / R %4 dB HL · %5</source>
+      <translation>%1 %2 · PTA4 L %3 / R %4 dB HL · %5</translation>
+    </message>
+    <message>
+      <source>ohne Bewertung</source>
+      <translation>not rated</translation>
+    </message>
+    <message>
+      <source>gut</source>
+      <translation>good</translation>
+    </message>
+    <message>
+      <source>fraglich</source>
+      <translation>questionable</translation>
+    </message>
+    <message>
+      <source>unzuverlässig</source>
+      <translation>unreliable</translation>
+    </message>
+    <message>
+      <source>Wiederholung</source>
+      <translation>Retest</translation>
+    </message>
+    <message>
+      <source>Datei</source>
+      <translation>File</translation>
+    </message>
+    <message>
+      <source>%1: mittlere Verschiebung bei 2, 3 und 4 kHz %2 dB – Standardschwellenverschiebung (OSHA), aufzeichnungspflichtig (Mittel %3 dB HL)</source>
+      <translation>%1: mean shift at 2, 3 and 4 kHz %2 dB – standard threshold shift (OSHA), recordable (mean %3 dB HL)</translation>
+    </message>
+    <message>
+      <source>%1: mittlere Verschiebung bei 2, 3 und 4 kHz %2 dB – Standardschwellenverschiebung (OSHA)</source>
+      <translation>%1: mean shift at 2, 3 and 4 kHz %2 dB – standard threshold shift (OSHA)</translation>
+    </message>
+    <message>
+      <source>%1: mittlere Verschiebung bei 2, 3 und 4 kHz %2 dB – keine Standardschwellenverschiebung</source>
+      <translation>%1: mean shift at 2, 3 and 4 kHz %2 dB – no standard threshold shift</translation>
+    </message>
+    <message>
+      <source>%1: Verschiebung bei 2, 3 und 4 kHz nicht bestimmbar</source>
+      <translation>%1: the shift at 2, 3 and 4 kHz cannot be determined</translation>
+    </message>
+    <message>
+      <source>%1: NIOSH-Kriterium (15 dB oder mehr) bei %2 Hz</source>
+      <translation>%1: NIOSH criterion (15 dB or more) at %2 Hz</translation>
+    </message>
+    <message>
+      <source>Mit Alterskorrektur nach OSHA Anhang F.</source>
+      <translation>Age-corrected (OSHA Appendix F).</translation>
+    </message>
+    <message>
+      <source>Ohne Alterskorrektur.</source>
+      <translation>Without age correction.</translation>
     </message>
     <message>
       <source>Unbekannter Fehler</source>
@@ -988,6 +1298,10 @@ PLEASE TAKE THE HEADPHONES OFF when you switch the test tone on, THEN put them b
     <message>
       <source>&amp;Speichern</source>
       <translation>&amp;Save</translation>
+    </message>
+    <message>
+      <source>&amp;Archiv …</source>
+      <translation>&amp;Archive …</translation>
     </message>
     <message>
       <source>&amp;Druckereinstellungen</source>
@@ -1112,10 +1426,6 @@ PLEASE TAKE THE HEADPHONES OFF when you switch the test tone on, THEN put them b
     <message>
       <source>Bericht als PDF speichern</source>
       <translation>Save Report as PDF</translation>
-    </message>
-    <message>
-      <source>Vergleichen mit</source>
-      <translation>Compare with</translation>
     </message>
     <message>
       <source>Warnung</source>

@@ -26,6 +26,7 @@ std::string MakeKey(const QTemporaryDir& dir) {
 sonavel::ProgramOptions SimOptions() {
   sonavel::ProgramOptions options;
   options.Splash = false;
+  options.Archive = false;
   options.Drivers.audio = "sim";
   return options;
 }

@@ -12,6 +12,7 @@
 #include "app/widget_helpers.h"
 #include "calibration/bio_cal.h"
 #include "core/error.h"
+#include "core/sha256.h"
 
 namespace sonavel {
 
@@ -131,6 +132,8 @@ void TfrmCalibrationInfo::OKSaveClick() {
   if (file && !file->FileName.isEmpty() &&
       !s.Attempt([&] { WriteCal(file->FileName.toStdString(), h, s.State.CalibrationData); }, MessageIcon::Error))
     return;
+  // The archive keeps with every test the fingerprint of the file its calibration is in.
+  if (file && !file->FileName.isEmpty()) s.CalibrationSha256 = Sha256Hex(CalibrationFileBytes(h, s.State.CalibrationData));
   close();
 }
 

@@ -376,6 +376,50 @@ const std::vector<const char*>& CoreWholeTexts() {
       QT_TRANSLATE_NOOP("Sonavel", "Änderung rechts"),
       QT_TRANSLATE_NOOP("Sonavel", "Änderung links"),
 
+      // --- the archive ------------------------------------------------------------------------------
+      // Two failures in one message come before one: the first part takes no line break.
+      QT_TRANSLATE_NOOP("Sonavel", "%1\n%2 Der Test wurde nicht archiviert; speichern Sie ihn als Audiogrammdatei."),
+      QT_TRANSLATE_NOOP("Sonavel", "%1 Der Test wurde nicht archiviert; speichern Sie ihn als Audiogrammdatei."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "%1 Der Test ist auf diesem Rechner vorgemerkt und wird an den Archivserver gesendet, "
+                        "sobald er wieder antwortet."),
+      QT_TRANSLATE_NOOP("Sonavel", "%1 Tests werden gemessen, aber nicht archiviert."),
+      QT_TRANSLATE_NOOP("Sonavel", "Das Archiv „%1“ ist beschädigt oder keine Archivdatei (%2). Die Datei bleibt, wie sie ist."),
+      QT_TRANSLATE_NOOP("Sonavel", "Das Archiv „%1“ ist von einem anderen Programm gesperrt (%2)."),
+      QT_TRANSLATE_NOOP("Sonavel", "Das Archiv „%1“ lehnt den Eintrag ab (%2)."),
+      QT_TRANSLATE_NOOP("Sonavel", "Das Archiv „%1“ kann nicht benutzt werden (%2)."),
+      QT_TRANSLATE_NOOP("Sonavel", "Der Archivserver %1 ist nicht erreichbar (%2)."),
+      QT_TRANSLATE_NOOP("Sonavel", "Der Archivserver %1 lehnt ab: %2"),
+      QT_TRANSLATE_NOOP("Sonavel", "libpq: kein Speicher"),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Das Archiv %1 hat die Fassung %2, dieses Programm kennt nur Fassung %3. Bitte das "
+                        "Programm aktualisieren."),
+      QT_TRANSLATE_NOOP("Sonavel", "sqlite: nennt keine Archivdatei (sqlite:PFAD)"),
+      QT_TRANSLATE_NOOP("Sonavel", "Kein Archiv: \"%1\" (erwartet sqlite:PFAD oder postgresql://…)"),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Die Verbindungsangabe enthält ein Passwort. Sonavel speichert keine Passwörter in den "
+                        "Einstellungen: Bitte das Passwort in ~/.pgpass, in der Datei von PGPASSFILE oder in einer "
+                        "Dienstdatei (pg_service.conf) hinterlegen und hier weglassen."),
+      QT_TRANSLATE_NOOP("Sonavel", "Keine Verbindungsangabe für einen PostgreSQL-Server: %1"),
+      QT_TRANSLATE_NOOP("Sonavel", "Die Einstellungen können nicht gespeichert werden: kein Einstellungsschlüssel."),
+      // The archive window's rows and the hearing-conservation lines.
+      QT_TRANSLATE_NOOP("Sonavel", "%1 %2 · PTA4 L %3 / R %4 dB HL · %5"),
+      QT_TRANSLATE_NOOP("Sonavel", "ohne Bewertung"),
+      QT_TRANSLATE_NOOP("Sonavel", "gut"),
+      QT_TRANSLATE_NOOP("Sonavel", "fraglich"),
+      QT_TRANSLATE_NOOP("Sonavel", "unzuverlässig"),
+      QT_TRANSLATE_NOOP("Sonavel", "Wiederholung"),
+      QT_TRANSLATE_NOOP("Sonavel", "Datei"),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "%1: mittlere Verschiebung bei 2, 3 und 4 kHz %2 dB – Standardschwellenverschiebung (OSHA), "
+                        "aufzeichnungspflichtig (Mittel %3 dB HL)"),
+      QT_TRANSLATE_NOOP("Sonavel", "%1: mittlere Verschiebung bei 2, 3 und 4 kHz %2 dB – Standardschwellenverschiebung (OSHA)"),
+      QT_TRANSLATE_NOOP("Sonavel", "%1: mittlere Verschiebung bei 2, 3 und 4 kHz %2 dB – keine Standardschwellenverschiebung"),
+      QT_TRANSLATE_NOOP("Sonavel", "%1: Verschiebung bei 2, 3 und 4 kHz nicht bestimmbar"),
+      QT_TRANSLATE_NOOP("Sonavel", "%1: NIOSH-Kriterium (15 dB oder mehr) bei %2 Hz"),
+      QT_TRANSLATE_NOOP("Sonavel", "Mit Alterskorrektur nach OSHA Anhang F."),
+      QT_TRANSLATE_NOOP("Sonavel", "Ohne Alterskorrektur."),
+
       // --- the program's own messages that reach a box as text ----------------------------------
       QT_TRANSLATE_NOOP("Sonavel", "Unbekannter Fehler"),
       QT_TRANSLATE_NOOP("Sonavel", "Der Druckauftrag konnte nicht abgeschlossen werden."),

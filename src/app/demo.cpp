@@ -112,6 +112,8 @@ Demonstration::Demonstration(const ListenerSettings& listener, bool splash) : li
       throw SonavelError("Die Demonstration kann ihre Datei " + mixerFixturePath_ + " nicht schreiben.");
   }
   ProgramOptions options;
+  // The simulated listener's results are no person's: they stay out of the archive.
+  options.Archive = false;
   options.Splash = splash;
   options.Drivers.audio = "sim";
   options.Drivers.mixerFixture = mixerFixturePath_;

@@ -29,6 +29,7 @@ const std::vector<HelpTopic>& HelpTopics() {
       {7, "Einstellungen: Dateien"},
       {9, "Einstellungen: Grafik"},
       {24, "Testergebnisse"},
+      {28, "Archiv"},
       {21, "Häufige Fragen"},
       {23, "Über dieses Programm"},
   };

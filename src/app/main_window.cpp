@@ -17,6 +17,7 @@
 #include <QStyleOptionGroupBox>
 
 #include "app/about_window.h"
+#include "app/archive_window.h"
 #include "app/calibration_windows.h"
 #include "app/desktop_font.h"
 #include "app/hearing_test_window.h"
@@ -31,7 +32,10 @@
 #include "app/widget_helpers.h"
 #include "app/window_keys.h"
 #include "core/error.h"
+#include "archive/archive_settings.h"
+#include "archive/archive_view.h"
 #include "files/file_naming.h"
+#include "platform/archive_drivers.h"
 #include "platform/qt/qpainter_canvas.h"
 #include "platform/qt/report_pdf.h"
 #include "results/analysis.h"
@@ -95,7 +99,9 @@ TfrmMain::TfrmMain(const MainWindowWiring& wiring, QWidget* parent)
       keys_(wiring.keyStore),
       ownDesktop_(wiring.desktop ? nullptr : std::make_unique<QtDesktopServices>()),
       desktop_(wiring.desktop ? wiring.desktop : ownDesktop_.get()),
-      useEndpointVolume_(wiring.useEndpointVolume) {
+      useEndpointVolume_(wiring.useEndpointVolume),
+      soundServer_(wiring.soundServer),
+      archiveConnector_(std::make_unique<PlatformArchiveConnector>()) {
   setObjectName(QStringLiteral("frmMain"));
   testWindow_ = std::make_unique<TfrmTest>();
   session_ = std::make_unique<Session>(
@@ -252,6 +258,7 @@ void TfrmMain::BuildMenus() {
   New1 = action(File1, "New1", "&New", QKeySequence(Qt::CTRL | Qt::Key_N));
   Open1 = action(File1, "Open1", "&Open", QKeySequence(Qt::CTRL | Qt::Key_O));
   Save1 = action(File1, "Save1", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
+  Archive1 = action(File1, "Archive1", "Archive...");
   File1->addSeparator();
   Print1 = action(File1, "Print1", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P));
   PrinterSetup1 = action(File1, "PrinterSetup1", "P&rinter Setup");
@@ -310,6 +317,7 @@ void TfrmMain::BuildMenus() {
   connect(Exit1, &QAction::triggered, this, &QWidget::close);
   connect(SaveReport1, &QAction::triggered, this, &TfrmMain::SaveReport1Click);
   connect(CompareWith1, &QAction::triggered, this, &TfrmMain::CompareWith1Click);
+  connect(Archive1, &QAction::triggered, this, &TfrmMain::Archive1Click);
   connect(LoadCalibration1, &QAction::triggered, this, &TfrmMain::LoadCalibration1Click);
   connect(MainHelp1, &QAction::triggered, this, &TfrmMain::MainHelp1Click);
   connect(Gettingstarted1, &QAction::triggered, this, [this] { host_.OpenHelp(10); });
@@ -326,6 +334,7 @@ void TfrmMain::SetGermanCaptions() {
   New1->setText(Tr("&Neu"));
   Open1->setText(Tr("&Öffnen"));
   Save1->setText(Tr("&Speichern"));
+  Archive1->setText(Tr("&Archiv …"));
   PrinterSetup1->setText(Tr("&Druckereinstellungen"));
   Print1->setText(Tr("&Drucken"));
   Options1->setText(Tr("&Einstellungen"));
@@ -412,6 +421,8 @@ void TfrmMain::UpdateMenus() {
       EvaluateMenus({s.ResultsPresent, s.CalibrationLoaded, session_->WaveDevicePresent, s.Run.Active});
   New1->setEnabled(m.New);
   Open1->setEnabled(m.Open);
+  // The archive opens tests into the main window: not while a test runs.
+  Archive1->setEnabled(m.Open && session_->Archive() != nullptr);
   Save1->setEnabled(m.Save);
   Print1->setEnabled(m.Print);
   PrinterSetup1->setEnabled(m.PrinterSetup);
@@ -495,6 +506,7 @@ void TfrmMain::SetEnabled(bool enabled) {
 
 bool TfrmMain::SecondaryWindowOpen() const {
   if (about_->isVisible() || settings_->isVisible() || results_->isVisible()) return true;
+  if (archiveWindow_ && archiveWindow_->isVisible()) return true;
   return calibration_ && calibration_->DisablesMain();
 }
 
@@ -601,8 +613,70 @@ void TfrmMain::SaveReport1Click() {
 
 void TfrmMain::CompareWith1Click() {
   if (session_->TestRunning()) return;
+  // The person's earlier tests in the archive come first; a file is the other way.
+  if (archive_) {
+    std::vector<TestSummary> candidates;
+    try {
+      Archive& a = archive_->Primary();
+      candidates = CompareCandidates(a.TestsOfPerson(PersonIdOf(State().Personal)), State().ArchiveTestId,
+                                     TestedAtFromStamps(State().CurrentAudiogram.TestDateStamp,
+                                                        State().CurrentAudiogram.TestTimeStamp));
+    } catch (const ArchiveError&) {
+      archive_->Reset();  // without the archive, a file is the way
+    }
+    if (!candidates.empty()) {
+      TCompareChooser chooser(candidates, session_->Regional, this);
+      chooser.exec();
+      if (chooser.Chosen() == TCompareChooser::Choice::Cancel) return;
+      if (const auto id = chooser.ChosenTest()) {
+        std::optional<ArchivedTest> earlier;
+        if (!session_->Attempt([&] { earlier = archive_->Primary().Read(*id); }, MessageIcon::Error) || !earlier) return;
+        State().Comparison = EarlierOf(*earlier);
+        RepaintAudiogram();
+        return;
+      }
+    }
+  }
   const std::optional<std::string> file = AskAudiogramFile(Tr("Vergleichen mit"));
   if (file && session_->CompareWith(*file)) RepaintAudiogram();
+}
+
+TfrmArchive& TfrmMain::ArchiveWindow() {
+  if (!archiveWindow_) {
+    archiveWindow_ = std::make_unique<TfrmArchive>(*this);
+    connect(archiveWindow_.get(), &TfrmArchive::Closed, this, [this] { SetEnabled(true); });
+  }
+  return *archiveWindow_;
+}
+
+void TfrmMain::Archive1Click() {
+  if (session_->TestRunning() || !archive_) return;
+  ArchiveWindow().ShowArchive();
+}
+
+void TfrmMain::ChooseArchive(const ArchiveLocation& where) {
+  RunEnvironment env;
+  env.ProgramVersion = ProductVersion;
+  env.Workstation = HostName();
+  env.SoundServer = soundServer_;
+  archive_ = std::make_unique<ArchiveKeeper>(*archiveConnector_, where, DefaultArchivePath());
+  session_->SetArchive(archive_.get(), env, UtcOffsetOf);
+  UpdateMenus();
+}
+
+void TfrmMain::StartArchive() {
+  ArchiveLocation where;
+  // A choice that names no archive is said; the local archive keeps the tests meanwhile.
+  if (const auto failure = FailureOf([&] { where = ChosenArchiveLocation("", ReadArchiveChoice(keys_)); }))
+    ShowFailure(host_, *failure, MessageIcon::Warning);
+  ChooseArchive(where);
+  session_->OpenArchiveAtStart();
+}
+
+void TfrmMain::OpenArchivedTest(const ArchivedTest& test, const std::optional<ArchivedTest>& comparison) {
+  if (!session_->OpenArchivedTest(test)) return;
+  if (comparison) State().Comparison = EarlierOf(*comparison);
+  AfterAudiogramChange();
 }
 
 void TfrmMain::LoadCalibration1Click() {
@@ -669,6 +743,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   if (!session_->Procedure().Running()) session_->Output.CloseToneOutput();
   if (help_) help_->close();
   about_->hide();
+  if (archiveWindow_) archiveWindow_->hide();
   calibration_->CloseAll();
   results_->hide();
   if (!session_->Procedure().Running()) testWindow_->hide();

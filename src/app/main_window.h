@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/desktop_services.h"
+#include "archive/archive_keeper.h"
+#include "archive/archive_record.h"
 #include "session/menu_enabling.h"
 #include "core/host.h"
 #include "core/regional.h"
@@ -36,6 +38,7 @@ namespace sonavel {
 class CalibrationWindows;
 class ScreenSaverInhibitor;
 class TfrmAbout;
+class TfrmArchive;
 class TfrmSettings;
 class TfrmResults;
 class TfrmTest;
@@ -52,6 +55,8 @@ struct MainWindowWiring {
   RegionalFormat regional;
   // The desktop's dialogs and services; the Qt ones when none is given.
   DesktopServices* desktop = nullptr;
+  // The sound system the drivers chose ("pulse", "alsa", "sim"), which the archive notes.
+  std::string soundServer;
 };
 
 // A drawing area of the chart: pbxAudiogram or pbxResults. Painting either draws both.
@@ -112,8 +117,21 @@ class TfrmMain : public QMainWindow, public MainWindowView, private RunObserver 
   void Print1Click();
   // Bericht als PDF speichern ...: the clinical report of the audiogram as a PDF file.
   void SaveReport1Click();
-  // Vergleichen mit ...: an earlier audiogram, drawn in grey and compared in the results.
+  // Vergleichen mit ...: an earlier audiogram, drawn in grey and compared in the results. When
+  // the archive knows the person, the person's tests are offered first, another file after them.
   void CompareWith1Click();
+  // Archiv ...: the archive window.
+  void Archive1Click();
+  TfrmArchive& ArchiveWindow();
+
+  // The archive that keeps every completed run: where it is, from then on (a new keeper each
+  // time; the session stores into it).
+  void ChooseArchive(const ArchiveLocation& where);
+  // The start: the archive the environment (SONAVEL_ARCHIVE) or the settings choose, the local
+  // file opened and the outbox sent; a damaged or locked file is said and the program goes on.
+  void StartArchive();
+  // A test of the archive in the main window, with a comparison when one is given.
+  void OpenArchivedTest(const ArchivedTest& test, const std::optional<ArchivedTest>& comparison);
   // The file dialog for an audiogram to read (its folder becomes the working directory).
   std::optional<std::string> AskAudiogramFile(const QString& title);
   void PrinterSetup1Click();
@@ -156,7 +174,7 @@ class TfrmMain : public QMainWindow, public MainWindowView, private RunObserver 
   QLineEdit *txtFirstName, *txtLastName, *txtOrganisation, *txtReferenceNumber, *txtComment;
   QDateEdit* dtpDOB;
   QMenu *File1, *Calibration2, *Test1, *Help1, *PopupMenu1;
-  QAction *New1, *Open1, *Save1, *Print1, *PrinterSetup1, *Options1, *Exit1;
+  QAction *New1, *Open1, *Save1, *Print1, *PrinterSetup1, *Options1, *Exit1, *Archive1;
   QAction *EarCalibration1, *LoadCalibration1, *CheckorRecalibratebyEar1, *CalInfo1, *TestCompatibility1;
   QAction *NewTest1, *Retest1, *ViewResults1, *CompareWith1;
   QAction* SaveReport1;
@@ -211,6 +229,10 @@ class TfrmMain : public QMainWindow, public MainWindowView, private RunObserver 
   ScreenSaverInhibitor* screenSaver_;
   QImage chartImage_, rowImage_;
   bool fillingFields_ = false;
+  std::string soundServer_;
+  std::unique_ptr<ArchiveConnector> archiveConnector_;
+  std::unique_ptr<ArchiveKeeper> archive_;
+  std::unique_ptr<TfrmArchive> archiveWindow_;
 };
 
 }  // namespace sonavel

@@ -16,7 +16,8 @@ Program::Program(const ProgramOptions& options, Host* host)
       // The sound server's tools show the playback stream's name: in the interface's language.
       drivers_(MakeDrivers(*host_, options.Drivers, Tr("Hörtest").toStdString())) {
   main_ = std::make_unique<TfrmMain>(MainWindowWiring{drivers_.View(), drivers_.useEndpointVolume, *host_,
-                                                      keys_, RegionalFormatFromSystem()});
+                                                      keys_, RegionalFormatFromSystem(), nullptr,
+                                                      drivers_.audioSystem});
   if (qtHost_) {
     qtHost_->SetDialogParent(main_.get());
     qtHost_->HelpHandler = [this](int32_t context) { main_->HelpWindow().ShowContext(context); };
@@ -39,6 +40,7 @@ void Program::Start(const std::vector<std::string>& arguments) {
   w.FormCreate(arguments);
   InstallSettingsKeyIfMissing(keys_, keys_.Paths().First, *host_);
   w.LoadSettings();
+  if (options_.Archive) w.StartArchive();
   w.LoadStartupCalibration();
   w.ShowAtStart();
 }

@@ -21,6 +21,8 @@ void InstallSettingsKeyIfMissing(KeyStore& keys, const std::string& firstPath, H
 
 struct ProgramOptions {
   bool Splash = true;
+  // Every completed run is kept in the archive; a demonstration's simulated listener is not.
+  bool Archive = true;
   DriverOptions Drivers;
 };
 

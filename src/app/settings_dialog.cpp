@@ -24,6 +24,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "app/archive_settings_page.h"
 #include "app/hearing_test_window.h"
 #include "app/main_window.h"
 #include "app/translation.h"
@@ -156,6 +157,8 @@ void TfrmSettings::BuildPages() {
   BuildFileHandling();
   BuildGraphSettings();
   BuildCalibration();
+  ArchivePage = new TArchivePage(main_);
+  SettingsPages->addTab(ArchivePage, Tr("Archiv"));
 
   // The buttons stand in front of the page area, at its bottom right.
   SettingsHelp = Named(new QPushButton(this), "SettingsHelp");
@@ -645,6 +648,7 @@ void TfrmSettings::FormCreate() {
 void TfrmSettings::ShowSettings(std::optional<int32_t> page) {
   if (page) SelectPage(*page);
   ShowWorkingDirectory(main_.WorkingDirectory());
+  ArchivePage->Load();
   main_.setEnabled(false);
   show();
   raise();
@@ -719,6 +723,7 @@ void TfrmSettings::OKClick() {
   if (PauseTimeEdit->hasFocus()) FieldExit(BoundedField::PauseTimeEdit);
   if (TestTimeEdit->hasFocus()) FieldExit(BoundedField::TestTimeEdit);
   if (ReverseEdit->hasFocus()) FieldExit(BoundedField::ReverseEdit);
+  if (!ArchivePage->Apply()) return;
   if (!session_.Attempt([&] { WriteRegistry(session_.Keys, main_.State().Settings); }, MessageIcon::Error))
     return;
   main_.RepaintAudiogram();
@@ -726,6 +731,7 @@ void TfrmSettings::OKClick() {
 }
 
 void TfrmSettings::CancelClick() {
+  ArchivePage->Load();
   if (session_.ReloadSettings(*followUp_)) close();
 }
 

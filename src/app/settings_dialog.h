@@ -32,6 +32,7 @@ namespace sonavel {
 
 class TfrmMain;
 class Session;
+class TArchivePage;
 
 // The light of the response-button check: a small filled circle.
 class TLight : public RoundLight {
@@ -78,6 +79,7 @@ class TfrmSettings : public QDialog, private SettingsDialogView {
   // The controls, named as the system names them.
   QTabWidget* SettingsPages;
   QWidget *TestProcedure, *SoundCard, *FileHandling, *GraphSettings, *TabSheet1;
+  TArchivePage* ArchivePage;
   QPushButton *OK, *Cancel, *SettingsHelp;
   QGroupBox *GroupBox1, *GroupBox4, *Miscanelleous;
   QCheckBox *Check125, *Check250, *Check500, *Check750, *Check1000, *Check1500, *Check2000, *Check3000,

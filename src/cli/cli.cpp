@@ -7,6 +7,7 @@
 #include <exception>
 #include <ostream>
 
+#include "archive/json_value.h"
 #include "core/error.h"
 
 namespace sonavel::cli {
@@ -159,36 +160,6 @@ long long Options::Integer(const std::string& name, long long fallback) const {
   return v ? ParseIntegerOption(name, *v) : fallback;
 }
 
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out.push_back(static_cast<char>(c));
-        }
-    }
-  }
-  return out + "\"";
-}
+std::string JsonString(const std::string& s) { return JsonQuote(s); }
 
 }  // namespace sonavel::cli

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "cli/cli_archive.h"
 #include "cli/cli_support.h"
 #include "files/atomic_file.h"
 #include "files/audiogram_file.h"
@@ -24,7 +25,8 @@ const std::string SimulateHelp =
         "                            [--calibration CAL] [--slope DB] [--false-alarm P] [--lapse P]\n"
         "                            [--seed N] [--abort-at SECONDS] [--trial-presentations N]\n"
         "                            [--max-passes N] [--card-level DB] [--start DATE]\n"
-        "                            [--calibrate-by-ear [--calibrator T1,...,T11]] [--json]\n\n"
+        "                            [--calibrate-by-ear [--calibrator T1,...,T11]] [--json]\n"
+        "                            [--archive URL]\n\n"
         "Runs the New Test command (with its automatic retest when the settings ask for it) on a\n"
         "virtual clock with the simulated sound card, mixer and response button, against a\n"
         "simulated listener, and writes the audiogram file AUD (and the text export TXT). Every\n"
@@ -62,7 +64,10 @@ const std::string SimulateHelp =
         "  --calibrator T1,...,T11  his thresholds in whole dB HL at the eleven frequencies\n"
         "                      (default 0 each, normal hearing)\n"
         "  --json              one JSON object: messages, reverse, threshold, presentations,\n"
-        "                      virtualSeconds, aborted\n") +
+        "                      virtualSeconds, aborted, archiveId (with --archive)\n"
+        "  --archive URL       keeps the completed run in the archive as the program does\n"
+        "                      (sqlite:PATH or postgresql://…; a server that does not answer: the\n"
+        "                      local file's outbox); what was waiting in the outbox goes first\n") +
     LocaleHelp;
 
 std::array<double, 11> ThresholdList(const std::string& option, const std::string& text) {
@@ -84,7 +89,7 @@ int RunSimulate(const std::vector<std::string>& args, Io& io) {
   const Options opts(args,
                      {"out", "txt", "listener", "left", "right", "settings", "calibration", "slope",
                       "false-alarm", "lapse", "seed", "abort-at", "trial-presentations", "max-passes",
-                      "locale", "card-level", "calibrator", "start"},
+                      "locale", "card-level", "calibrator", "start", "archive"},
                      {"json", "calibrate-by-ear"});
   opts.ExpectPositionals(0, "");
   const std::string out = opts.Required("out");
@@ -178,6 +183,17 @@ int RunSimulate(const std::vector<std::string>& args, Io& io) {
     setup.calibration = calState.CalibrationData;
   }
 
+#ifdef SONAVEL_HAVE_PLATFORM
+  std::optional<CliArchive> archive;
+  if (opts.Has("archive")) {
+    archive.emplace(opts);
+    setup.archive = &archive->Keeper();
+    setup.archiveEnvironment = CliEnvironment("simuliert");
+    setup.utcOffset = UtcOffsetOf;
+  }
+#else
+  if (opts.Has("archive")) throw UsageError("option --archive: this build has no archive drivers");
+#endif
   SimulationResult r = RunSimulation(setup);
   std::vector<std::string> messages = loadMessages;
   messages.insert(messages.end(), r.messages.begin(), r.messages.end());
@@ -202,6 +218,8 @@ int RunSimulate(const std::vector<std::string>& args, Io& io) {
     j += ", \"presentations\": " + std::to_string(r.presentations) + ", \"virtualSeconds\": " + secs +
          ", \"aborted\": " + (r.aborted ? "true" : "false");
     if (setup.calibrateByEar) j += ", \"calibration\": " + JsonCalibrationEntries(r.state.CalibrationData);
+    if (opts.Has("archive"))
+      j += ", \"archiveId\": " + (r.state.ArchiveTestId.empty() ? std::string("null") : JsonString(r.state.ArchiveTestId));
     j += "}\n";
     io.out << j;
     return ExitOk;
@@ -233,6 +251,7 @@ int RunSimulate(const std::vector<std::string>& args, Io& io) {
   std::snprintf(summary, sizeof summary, "%lld presentations, %.1f s of test time%s\n",
                 static_cast<long long>(r.presentations), r.virtualSeconds, r.aborted ? ", aborted" : "");
   io.out << summary << "wrote " << out << "\n";
+  if (opts.Has("archive") && !r.state.ArchiveTestId.empty()) io.out << "archived " << r.state.ArchiveTestId << "\n";
   return ExitOk;
 }
 

@@ -399,10 +399,12 @@ RunOutcome TestProcedure::EndRun(RunLocals& run) {
   if (run.deviceFailed) ReportOutputFailure();
   const bool aborted = run.stoppedQuietly || state_.AbortRequested;
   if (!run.stoppedQuietly) {
-    if (aborted)
+    if (aborted) {
       EndAbortedRun(run);
-    else
+    } else {
       EndCompletedRun(run);
+      ++completedRuns_;
+    }
   }
   testWindow_.Hide();
   mainWindow_.SetEnabled(true);

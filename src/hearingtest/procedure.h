@@ -50,6 +50,8 @@ class TestProcedure {
   void Retest1Click();
 
   bool Running() const { return state_.Run.Active; }
+  // How many runs have completed so far: a command that raised it kept a measurement.
+  int64_t CompletedRuns() const { return completedRuns_; }
 
  private:
   // What one run keeps to itself: its flags and inputs, the staircase of the current slot and
@@ -98,6 +100,7 @@ class TestProcedure {
   RunObserver* observer_ = nullptr;
   OutputWatch* watch_ = nullptr;
   std::string outputChange_;
+  int64_t completedRuns_ = 0;
 };
 
 // The test window's button and its close: both ask the running test to stop.

@@ -60,6 +60,7 @@ enum class MeasuredCalibration {
   NotRecorded,  // opened from a file or cleared by New
   Loaded,       // measured by a New Test of this program with the calibration loaded now
   Earlier,      // measured by this program, wholly or in part with a calibration loaded before
+  Kept,         // opened from the archive, which kept the calibration it was measured with
 };
 
 // An earlier audiogram that the current one is compared with ("Vergleichen mit ...").
@@ -88,6 +89,11 @@ struct AppState {
   // Set by a completed New Test; a calibration taken into use afterwards makes it Earlier, New
   // and Open make it NotRecorded.
   MeasuredCalibration MeasuredWith = MeasuredCalibration::NotRecorded;
+  // The calibration the archive kept with the test that is open (MeasuredWith == Kept).
+  std::optional<CalibrationHeader> KeptCalibration;
+  // The archive's identifier of the test the current audiogram is ("" for none): a test opened
+  // from the archive, or the run the archive has just kept.
+  std::string ArchiveTestId;
 
   // Shell.
   std::string CommandLine;  // every argument followed by one blank

@@ -41,6 +41,10 @@ std::string CalibrationDevices(const CalibrationHeader& header) {
 // New Test of this program measured it with that one; otherwise that it is not known, and which
 // one is loaded now.
 std::vector<std::string> CalibrationLines(const AppState& state, const CalibrationHeader& header) {
+  // A test from the archive names the calibration the archive kept with it.
+  if (state.MeasuredWith == MeasuredCalibration::Kept && state.KeptCalibration)
+    return {"Gemessen mit der Kalibrierung nach Gehör vom " + CalibrationDate(*state.KeptCalibration),
+            CalibrationDevices(*state.KeptCalibration)};
   if (state.CalibrationLoaded && state.MeasuredWith == MeasuredCalibration::Loaded)
     return {"Gemessen mit der Kalibrierung nach Gehör vom " + CalibrationDate(header),
             CalibrationDevices(header)};

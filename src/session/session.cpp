@@ -1,5 +1,8 @@
 #include "session/session.h"
 
+#include "core/sha256.h"
+#include "files/atomic_file.h"
+
 #include <filesystem>
 
 #include "core/command_line.h"
@@ -107,8 +110,26 @@ void Session::OpenCommandLine(const std::vector<std::string>& arguments) {
     Report(*failure);
 }
 
+namespace {
+
+// The fingerprint of the calibration file just read; "" when it cannot be read again.
+std::string FileSha256(const std::string& file) {
+  try {
+    return Sha256Hex(ReadWholeFile(file, 1u << 20));
+  } catch (const SonavelError&) {
+    return {};
+  }
+}
+
+}  // namespace
+
 void Session::LoadStartupCalibration() {
-  if (const auto failure = sonavel::LoadStartupCalibration(State, CalHeader)) Report(*failure);
+  const bool before = State.CalibrationLoaded;
+  if (const auto failure = sonavel::LoadStartupCalibration(State, CalHeader)) {
+    Report(*failure);
+  } else if (State.CalibrationLoaded && !before) {
+    if (const auto file = StartupCalibrationFile(State.CommandLine, State.Settings)) CalibrationSha256 = FileSha256(*file);
+  }
 }
 
 bool Session::OpenAudiogram(const std::string& fileName) {
@@ -116,6 +137,13 @@ bool Session::OpenAudiogram(const std::string& fileName) {
   if (TestRunning()) return false;
   if (!Attempt([&] { ReadFile(fileName, State, Regional, HostRef.Now().Day.Year); })) return false;
   State.Comparison.reset();
+  State.ArchiveTestId.clear();
+  return true;
+}
+
+bool Session::OpenArchivedTest(const ArchivedTest& test) {
+  if (TestRunning()) return false;
+  OpenTestInto(test, State);
   return true;
 }
 
@@ -138,13 +166,16 @@ bool Session::SaveAudiogram(const std::string& fileName, int32_t fileType) {
 bool Session::LoadCalibration(const std::string& fileName) {
   // One audiogram is measured with one calibration.
   if (TestRunning()) return false;
-  return Attempt([&] { ReadCal(fileName, State, CalHeader); });
+  if (!Attempt([&] { ReadCal(fileName, State, CalHeader); })) return false;
+  CalibrationSha256 = FileSha256(fileName);
+  return true;
 }
 
 bool Session::NewAudiogram() {
   if (TestRunning()) return false;
   sonavel::NewAudiogram(State);
   State.Comparison.reset();
+  State.ArchiveTestId.clear();
   return true;
 }
 
@@ -182,6 +213,8 @@ bool Session::AcceptNewCalibration(const std::string& person, const std::string&
     for (int32_t i = 1; i <= MeasuredSlotCount; ++i) State.CalibrationData[e][i] = WorkingCalibration[e][i];
   TakeCalibrationIntoUse(State);
   NewCalibrationPending = false;
+  // Not from a file until the dialog saves it.
+  CalibrationSha256.clear();
   return true;
 }
 
@@ -201,6 +234,65 @@ std::string Session::EnterWorkingDirectory(const std::string& path) {
   return WorkingDirectory;
 }
 
-void Session::NewTest() { procedure_.NewTest1Click(); }
+void Session::NewTest() {
+  const int64_t before = procedure_.CompletedRuns();
+  procedure_.NewTest1Click();
+  if (procedure_.CompletedRuns() > before && State.ResultsPresent) KeepRun(TestOrigin::Run);
+}
+
+void Session::Retest() {
+  const int64_t before = procedure_.CompletedRuns();
+  procedure_.Retest1Click();
+  if (procedure_.CompletedRuns() == before || !State.ResultsPresent) return;
+  // Slots measured now beside slots measured with the calibration the archive kept.
+  if (State.MeasuredWith == MeasuredCalibration::Kept) State.MeasuredWith = MeasuredCalibration::Earlier;
+  KeepRun(TestOrigin::Retest);
+}
+
+void Session::SetArchive(ArchiveKeeper* keeper, RunEnvironment environment,
+                         std::function<std::optional<int32_t>(const LocalDateTime&)> utcOffset) {
+  archive_ = keeper;
+  archiveEnvironment_ = std::move(environment);
+  utcOffset_ = std::move(utcOffset);
+}
+
+RunEnvironment Session::CurrentEnvironment() {
+  RunEnvironment env = archiveEnvironment_;
+  WaveOutCaps caps;
+  const int32_t device = State.Settings.WaveOutDevice;
+  if (DeviceSet.waveOut.GetDevCaps(device, caps) == 0 && !caps.Name.empty())
+    env.OutputDevice = caps.Name;
+  else
+    env.OutputDevice = device < 0 ? "Standardausgabe" : "Ausgabe Nr. " + std::to_string(device);
+  env.MixerDevice = MixerAccess.Caps.Name;
+  return env;
+}
+
+void Session::KeepRun(TestOrigin origin) {
+  if (origin == TestOrigin::Run) State.ArchiveTestId.clear();
+  if (!archive_) return;
+  // What waited in the outbox goes first, so that the server keeps the tests in their order.
+  archive_->SendOutbox();
+  ArchivedTest test = TestFromRun(State, origin, CalHeader, CalibrationSha256, CurrentEnvironment(), Regional);
+  if (utcOffset_ && test.TestedAt) test.Environment.UtcOffsetMinutes = utcOffset_(*test.TestedAt);
+  const StoreResult result = archive_->Store(test);
+  if (result.Outcome != StoreOutcome::NotStored) State.ArchiveTestId = test.Id.Text();
+  if (!result.Message.empty())
+    HostRef.MessageBox(result.Message, "Archiv",
+                       result.Outcome == StoreOutcome::Queued ? MessageIcon::Warning : MessageIcon::Error, ButtonOk);
+}
+
+void Session::OpenArchiveAtStart() {
+  // Without a local file there is nothing to check and no outbox: the first test makes it.
+  if (!archive_ || !archive_->LocalFileExists()) return;
+  try {
+    archive_->Local();
+  } catch (const ArchiveError& e) {
+    HostRef.MessageBox(std::string(e.what()) + " Tests werden gemessen, aber nicht archiviert.", "Archiv",
+                       MessageIcon::Error, ButtonOk);
+    return;
+  }
+  archive_->SendOutbox();
+}
 
 }  // namespace sonavel

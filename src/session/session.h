@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive_keeper.h"
+#include "archive/archive_record.h"
 #include "audio/tone_output.h"
 #include "calibration/calibration_file.h"
 #include "core/error.h"
@@ -136,8 +138,28 @@ class Session {
   bool AcceptNewCalibration(const std::string& person, const std::string& headphones,
                             const std::string& comment);
 
-  // The New Test command (the test procedure's NewTest1Click).
+  // The New Test command (the test procedure's NewTest1Click) and the Retest command. A command
+  // that completed a run and left results is kept in the archive before it returns (an aborted
+  // run is not kept); what went wrong with the archive is said in one message.
   void NewTest();
+  void Retest();
+
+  // The archive that keeps every completed run: the keeper (nullptr: none), what the machine says
+  // of itself (program version, workstation, sound system) and the zone offset of a local time.
+  void SetArchive(ArchiveKeeper* keeper, RunEnvironment environment,
+                  std::function<std::optional<int32_t>(const LocalDateTime&)> utcOffset = {});
+  ArchiveKeeper* Archive() { return archive_; }
+  // The environment of a test run now: the machine's, with the output and mixer by name.
+  RunEnvironment CurrentEnvironment();
+  // The start: the local file, when there is one, is opened (a damaged or locked one is said
+  // once) and its outbox sent to the server. Quiet when all is well or the server does not
+  // answer yet.
+  void OpenArchiveAtStart();
+  // Opens a test of the archive into the main window's state, as Open opens a file. Refused while
+  // a test runs.
+  bool OpenArchivedTest(const ArchivedTest& test);
+  // SHA-256 of the .cal file the calibration in use was read from or saved to ("" for none).
+  std::string CalibrationSha256;
 
   // The one way a command's failure reaches the user: `work` runs, and a SonavelError it throws
   // is shown through the host (the error's icon, else `icon`). False when it failed.
@@ -150,11 +172,16 @@ class Session {
   }
 
  private:
+  // Keeps the state's run in the archive.
+  void KeepRun(TestOrigin origin);
   // The end of a settings load: the follow-up ends it, then its failure is shown as an error.
   bool EndSettingsLoad(SettingsFollowUp& followUp, const std::optional<Failure>& failure);
 
   DeviceTestSound sound_;
   TestProcedure procedure_;
+  ArchiveKeeper* archive_ = nullptr;
+  RunEnvironment archiveEnvironment_;
+  std::function<std::optional<int32_t>(const LocalDateTime&)> utcOffset_;
 };
 
 }  // namespace sonavel

@@ -42,7 +42,7 @@ struct MainWindowRig {
         joystick(host),
         keys(KeyFileStore::Locations{Dir("config/Brantel/Sonavel.reg"), Dir("etc/Brantel/Sonavel.reg")}) {
     window = std::make_unique<TfrmMain>(
-        MainWindowWiring{Devices{waveOut, mixer, endpoint, joystick}, false, host, keys, RegionalDeDe(), &desktop});
+        MainWindowWiring{Devices{waveOut, mixer, endpoint, joystick}, false, host, keys, RegionalDeDe(), &desktop, "sim"});
   }
 
   std::string Dir(const std::string& name) const { return (temp.path() + "/").toStdString() + name; }

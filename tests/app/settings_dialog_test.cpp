@@ -68,9 +68,9 @@ TEST(SettingsDialog, WindowPagesAndTexts) {
   EXPECT_EQ(d.size(), QSize(657, 433));
   EXPECT_TRUE(d.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_FALSE(d.windowFlags() & Qt::WindowMinMaxButtonsHint);
-  const QStringList captions{"Testverfahren", "Hardware", "Dateien", "Diagramm", "Calibration"};
-  ASSERT_EQ(d.SettingsPages->count(), 5);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(d.SettingsPages->tabText(i), captions[i]);
+  const QStringList captions{"Testverfahren", "Hardware", "Dateien", "Diagramm", "Calibration", "Archiv"};
+  ASSERT_EQ(d.SettingsPages->count(), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(d.SettingsPages->tabText(i), captions[i]);
   EXPECT_EQ(d.OK->geometry(), QRect(657 - 8 - 80, 388, 80, 30));
   EXPECT_TRUE(d.OK->isDefault());
   EXPECT_EQ(d.Cancel->text(), "Abbrechen");

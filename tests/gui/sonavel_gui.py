@@ -86,6 +86,8 @@ class Desktop:
         env = self.env
         env["HOME"] = self.work
         env["XDG_CONFIG_HOME"] = os.path.join(self.work, "config")
+        env["XDG_DATA_HOME"] = os.path.join(self.work, "data")
+        env.pop("SONAVEL_ARCHIVE", None)
         env["XDG_RUNTIME_DIR"] = os.path.join(self.work, "runtime")
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
         env.pop("SESSION_MANAGER", None)

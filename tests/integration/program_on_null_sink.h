@@ -53,6 +53,7 @@ class NullSinkProgram : private RunObserver {
     setenv("SONAVEL_REGISTRY", keyPath_.c_str(), 1);
     ProgramOptions options;
     options.Splash = false;
+    options.Archive = false;  // the sound's test keeps nothing in anyone's archive
     options.Drivers.audio = "pulse";
     program_ = std::make_unique<Program>(options);
     settings_ = settings;

@@ -131,6 +131,7 @@ SimulationResult RunSimulation(const SimulationSetup& setup) {
   listener.Attach();
   if (setup.abortAt) host.At(*setup.abortAt, [&] { testWindow.NextClick(); });
 
+  if (setup.archive) session.SetArchive(setup.archive, setup.archiveEnvironment, setup.utcOffset);
   session.NewTest();
 
   SimulationResult result;

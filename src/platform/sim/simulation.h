@@ -3,10 +3,12 @@
 // message box with its default button and presses the test window's button when the run needs it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "archive/archive_keeper.h"
 #include "model/calibration_data.h"
 #include "core/regional.h"
 #include "mixer/mixer_discovery.h"
@@ -43,6 +45,11 @@ struct SimulationSetup {
   // so the question is asked and a tick cannot be kept.
   KeyStore* keyStore = nullptr;
   RegionalFormat regional = RegionalDeDe();
+  // The archive that keeps the run as the program keeps it (none: not kept), with what the
+  // machine says of itself.
+  ArchiveKeeper* archive = nullptr;
+  RunEnvironment archiveEnvironment;
+  std::function<std::optional<int32_t>(const LocalDateTime&)> utcOffset;
 };
 
 struct SimulationResult {
