@@ -597,7 +597,7 @@ void TfrmSettings::FieldExit(BoundedField field) {
   QLineEdit* edit = edits[static_cast<int>(field)];
   std::string& text = BoundedFieldOf(main_.State().Settings, field);
   text = edit->text().toStdString();
-  const std::string bounded = BoundedFieldText(field, text, session_.Regional.DecimalSeparator);
+  const std::string bounded = BoundedFieldText(field, text);
   if (bounded == text) return;
   text = bounded;
   syncing_ = true;
