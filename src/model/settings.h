@@ -62,6 +62,10 @@ struct SettingsRecord {
   // Hardware: list indexes, -1 = no selection.
   int32_t WaveOutDevice = -1;
   int32_t MixerDevice = -1;
+  // The same devices by the names the sound system knows them by (a sound server's sink, an ALSA
+  // PCM or card), which stay when the lists' order changes; empty: the index alone counts.
+  std::string WaveOutDeviceName;
+  std::string MixerDeviceName;
   bool rdoJoystick = false;
   bool rdoCTRL = true;
 
