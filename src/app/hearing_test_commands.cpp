@@ -42,7 +42,7 @@ void TfrmMain::NewTest1Click() {
     // The run's boxes belong to its test window while that is shown (it stays on top of the
     // main window), the boxes before and after it to the main window.
     const BoxOwnerWindow run(host_, testWindow_.get());
-    session_->Procedure().NewTest1Click();
+    session_->NewTest();
   }
   AfterRun();
 }
@@ -51,7 +51,7 @@ void TfrmMain::Retest1Click() {
   if (session_->Procedure().Running()) return;
   {
     const BoxOwnerWindow run(host_, testWindow_.get());
-    session_->Procedure().Retest1Click();
+    session_->Retest();
   }
   AfterRun();
 }

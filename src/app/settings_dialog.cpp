@@ -501,14 +501,12 @@ void TfrmSettings::Connect() {
   }
   for (QLineEdit* e : {BeepTimeEdit, PauseTimeEdit, TestTimeEdit, ReverseEdit}) e->installEventFilter(this);
 
+  // The record keeps the picked device's number and its name in the sound system.
   connect(WaveOutDevice, &QComboBox::activated, this, [this](int index) {
-    if (session_.TestRunning()) return SyncControls();
-    main_.State().Settings.WaveOutDevice = index;
+    if (!session_.ChooseWaveOutDevice(index)) SyncControls();
   });
   connect(MixerDevice, &QComboBox::activated, this, [this](int index) {  // MixerDeviceChange
-    if (session_.TestRunning()) return SyncControls();
-    main_.State().Settings.MixerDevice = index;
-    session_.OpenMixerDevice(static_cast<uint32_t>(index));
+    if (!session_.ChooseMixerDevice(index)) SyncControls();
   });
   // The devices of a running test stay its own: the two lists are off until it ends.
   connect(&main_, &TfrmMain::TestRunChanged, this, [this] { UpdateDeviceChoices(); });
@@ -558,8 +556,9 @@ void TfrmSettings::SyncControls() {
   LevelStart->setText(Q(s.LevelStart));
   TestTimeEdit->setText(Q(s.TestTimeEdit));
   ReverseEdit->setText(Q(s.ReverseEdit));
-  WaveOutDevice->setCurrentIndex(s.WaveOutDevice < WaveOutDevice->count() ? s.WaveOutDevice : -1);
-  MixerDevice->setCurrentIndex(s.MixerDevice < MixerDevice->count() ? s.MixerDevice : -1);
+  // The entries the record chooses, by the devices' names where it keeps them.
+  WaveOutDevice->setCurrentIndex(session_.WaveOutEntry() < WaveOutDevice->count() ? session_.WaveOutEntry() : -1);
+  MixerDevice->setCurrentIndex(session_.MixerEntry() < MixerDevice->count() ? session_.MixerEntry() : -1);
   Label24->setText(TrText(s.CalFilename));
   syncing_ = false;
   Check1000->setEnabled(!s.Retest);
@@ -681,6 +680,16 @@ void TfrmSettings::FormActivate() {
       c->setPlaceholderText(QString::fromLatin1(NoDevicesText));
       c->setCurrentIndex(-1);
     }
+  } else if (!session_.TestRunning()) {
+    // The outputs as the sound system lists them now: a headset plugged in since the start can be
+    // chosen, and the chosen one is found by its name wherever it stands.
+    const std::vector<std::string> outputs = session_.RefreshWaveOutList();
+    if (outputs != waveEntries_) {
+      waveEntries_ = outputs;
+      WaveOutDevice->clear();
+      for (const std::string& e : waveEntries_) WaveOutDevice->addItem(TrText(e));
+    }
+    WaveOutDevice->setCurrentIndex(session_.WaveOutEntry());
   }
   UpdateDeviceChoices();
 }

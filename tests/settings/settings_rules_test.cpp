@@ -198,9 +198,9 @@ TEST(SettingsLight, RedWhileAnyButtonIsDown) {
 
 TEST(SettingsDeviceLists, WaveEntriesAndMixerCheck) {
   SimHost host;
-  SimWaveOut waveOut(host, {{"A very long product name of a sound card", 0x0305},
-                            {"USB", 0x10A0C},
-                            {"Kopfhörer-Ausgang Büro Südflügel Gerät", 0x0100}});
+  SimWaveOut waveOut(host, {{"A very long product name of a sound card", 0x0305, "a"},
+                            {"USB", 0x10A0C, "usb"},
+                            {"Kopfhörer-Ausgang Büro Südflügel Gerät", 0x0100, "office"}});
   // The names are cut to 32 characters, an umlaut counting as one.
   EXPECT_EQ(WaveOutListEntries(waveOut),
             (std::vector<std::string>{"A very long product name of a so Driver Version 3.5",
