@@ -508,8 +508,8 @@ void TfrmSettings::Connect() {
   connect(MixerDevice, &QComboBox::activated, this, [this](int index) {  // MixerDeviceChange
     if (!session_.ChooseMixerDevice(index)) SyncControls();
   });
-  // The devices of a running test stay its own: the two lists are off until it ends.
-  connect(&main_, &TfrmMain::TestRunChanged, this, [this] { UpdateDeviceChoices(); });
+  // What a running test reads and the dialogs that would hold it are off until it ends.
+  connect(&main_, &TfrmMain::TestRunChanged, this, [this] { UpdateRunControls(); });
   connect(ColourList, &QComboBox::activated, this, [this](int index) {  // ColourListChange
     if (index >= 0 && index < GraphColourCount) ShowColourSample(main_.State().Settings.GraphColours[index]);
   });
@@ -691,12 +691,22 @@ void TfrmSettings::FormActivate() {
     }
     WaveOutDevice->setCurrentIndex(session_.WaveOutEntry());
   }
-  UpdateDeviceChoices();
+  UpdateRunControls();
 }
 
-void TfrmSettings::UpdateDeviceChoices() {
-  const bool choosable = main_.WaveDevicePresent() && !session_.TestRunning();
+void TfrmSettings::UpdateRunControls() {
+  const bool idle = !session_.TestRunning();
+  // The devices of a running test stay its own.
+  const bool choosable = main_.WaveDevicePresent() && idle;
   for (QComboBox* c : {WaveOutDevice, MixerDevice}) c->setEnabled(choosable);
+  // One set of settings per run: the test procedure's page and the response source hold still
+  // until it ends (the other pages stay, a change of theirs does not touch the run's measuring).
+  TestProcedure->setEnabled(idle);
+  for (QRadioButton* r : {rdoCTRL, rdoJoystick}) r->setEnabled(idle);
+  // Nothing that waits for the user runs inside a test: the colour and file dialogs and the
+  // desktop tools (whose refusal is a box) run event loops of their own, and the run's wait for
+  // the tone would stand still behind them.
+  for (QPushButton* b : {Change, btnChooseCal, Button1, Button2}) b->setEnabled(idle);
 }
 
 void TfrmSettings::showEvent(QShowEvent* event) {
@@ -741,6 +751,7 @@ void TfrmSettings::CancelClick() {
 void TfrmSettings::SettingsHelpClick() { session_.HostRef.OpenHelp(HelpTopicOf(helpContext_)); }
 
 void TfrmSettings::ChangeClick() {
+  if (session_.TestRunning()) return;
   const int32_t index = ColourList->currentIndex();
   if (index < 0 || index >= GraphColourCount) return;
   const std::optional<Colour> chosen = main_.Desktop().ChooseColour(this, ColourOfQColor(lastColour_));
@@ -751,6 +762,7 @@ void TfrmSettings::ChangeClick() {
 }
 
 void TfrmSettings::btnChooseCalClick() {
+  if (session_.TestRunning()) return;
   const std::optional<FileChoice> file =
       main_.Desktop().ChooseFile(this, {false,
                                         QStringLiteral("Open Calibration Data File"),
@@ -766,6 +778,7 @@ void TfrmSettings::btnChooseCalClick() {
 }
 
 void TfrmSettings::StartTool(SettingsTool tool) {
+  if (session_.TestRunning()) return;
   DesktopServices& desktop = main_.Desktop();
   if (const std::optional<Failure> failure = StartDesktopTool(
           tool, [&desktop](const std::string& program) { return desktop.ToolInstalled(program); },

@@ -261,6 +261,8 @@ bool Session::OpenAudiogram(const std::string& fileName) {
 }
 
 bool Session::SaveAudiogram(const std::string& fileName, int32_t fileType) {
+  // The audiogram of a run is whole only once the run has ended.
+  if (TestRunning()) return false;
   return Attempt([&] {
     try {
       if (SaveAsText(fileName, fileType))

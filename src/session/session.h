@@ -146,8 +146,8 @@ class Session {
   void LoadStartupCalibration();
 
   // The file commands. Each shows a failure through the host (the system's message box) and
-  // returns false; on failure nothing in the state changes. Open, LoadCalibration and New are
-  // refused while a test runs.
+  // returns false; on failure nothing in the state changes. All are refused while a test runs
+  // (a save would write an audiogram half measured).
   bool OpenAudiogram(const std::string& fileName);
   // Writes the text export when SaveAsText(fileName, fileType), else the audiogram file.
   bool SaveAudiogram(const std::string& fileName, int32_t fileType);
