@@ -196,6 +196,29 @@ std::string KeyChoosing(const KeyFolder& dir, PulseConnection& pulse, const std:
   return path;
 }
 
+// A New Test while the monitors of `sinks` are recorded: how many tones each got; expects the
+// output to have been opened `opens` times.
+std::map<std::string, size_t> TonesOfATest(ProgramStart& program, const std::vector<std::string>& sinks,
+                                           uint64_t opens) {
+  Listening monitors(sinks);
+  EXPECT_EQ(program.NewTest(), opens);
+  return monitors.Tones();
+}
+
+// The test played on the chosen sink, two tones or more per ear, and on the other one nothing.
+void ExpectTheTestOn(ProgramStart& program, const std::string& chosen, const std::string& other) {
+  const auto tones = TonesOfATest(program, {chosen, other}, 1);
+  EXPECT_GE(tones.at(chosen), 4u);
+  EXPECT_EQ(tones.at(other), 0u);
+}
+
+// The chosen sink is gone: the test names it and plays nothing on the sinks that are left.
+void ExpectNothingPlays(ProgramStart& program, const std::string& chosen, const std::vector<std::string>& left) {
+  program.host.Texts.clear();
+  for (const auto& [sink, tones] : TonesOfATest(program, left, 0)) EXPECT_EQ(tones, 0u) << sink;
+  EXPECT_EQ(program.host.Texts, std::vector<std::string>{ChosenOutputGoneText(chosen)});
+}
+
 TEST(DeviceByName, TheChosenSinkGetsTheTonesWhereverTheServerListsIt) {
   Sinks sinks;
   for (const char* name : {"sonavel_name_a", "sonavel_name_b", "sonavel_name_c"}) ASSERT_TRUE(sinks.Plug(name));
@@ -214,13 +237,7 @@ TEST(DeviceByName, TheChosenSinkGetsTheTonesWhereverTheServerListsIt) {
     ASSERT_TRUE(sinks.Unplug("sonavel_name_a"));
     ASSERT_TRUE(sinks.Plug("sonavel_name_headset"));
     ASSERT_EQ(test::SinkDevice(*pulse, "sonavel_name_headset"), stored);
-    {
-      Listening monitors({"sonavel_name_c", "sonavel_name_headset"});
-      EXPECT_EQ(program.NewTest(), 1u);
-      const auto tones = monitors.Tones();
-      EXPECT_GE(tones.at("sonavel_name_c"), 4u);  // two tones or more per ear
-      EXPECT_EQ(tones.at("sonavel_name_headset"), 0u);
-    }
+    ExpectTheTestOn(program, "sonavel_name_c", "sonavel_name_headset");
     EXPECT_TRUE(program.session->State.ResultsPresent);
     EXPECT_EQ(program.session->State.Settings.WaveOutDevice, test::SinkDevice(*pulse, "sonavel_name_c"));
     // OK in the settings keeps the number as it is now.
@@ -228,15 +245,7 @@ TEST(DeviceByName, TheChosenSinkGetsTheTonesWhereverTheServerListsIt) {
 
     // The chosen sink itself goes: the test says which, and nothing plays anywhere.
     ASSERT_TRUE(sinks.Unplug("sonavel_name_c"));
-    program.host.Texts.clear();
-    {
-      Listening monitors({"sonavel_name_b", "sonavel_name_headset"});
-      EXPECT_EQ(program.NewTest(), 0u);
-      const auto tones = monitors.Tones();
-      EXPECT_EQ(tones.at("sonavel_name_b"), 0u);
-      EXPECT_EQ(tones.at("sonavel_name_headset"), 0u);
-    }
-    EXPECT_EQ(program.host.Texts, std::vector<std::string>{ChosenOutputGoneText("sonavel_name_c")});
+    ExpectNothingPlays(program, "sonavel_name_c", {"sonavel_name_b", "sonavel_name_headset"});
   }
 
   // The next start: the chosen sink is back, listed after the headset now, and the number the key
@@ -246,22 +255,13 @@ TEST(DeviceByName, TheChosenSinkGetsTheTonesWhereverTheServerListsIt) {
   {
     ProgramStart program(key);
     EXPECT_EQ(program.session->State.Settings.WaveOutDevice, test::SinkDevice(*pulse, "sonavel_name_c"));
-    Listening monitors({"sonavel_name_c", "sonavel_name_headset"});
-    EXPECT_EQ(program.NewTest(), 1u);
-    const auto tones = monitors.Tones();
-    EXPECT_GE(tones.at("sonavel_name_c"), 4u);
-    EXPECT_EQ(tones.at("sonavel_name_headset"), 0u);
+    ExpectTheTestOn(program, "sonavel_name_c", "sonavel_name_headset");
   }
   // And a start without it: the same message, nothing plays.
   ASSERT_TRUE(sinks.Unplug("sonavel_name_c"));
   {
     ProgramStart program(key);
-    Listening monitors({"sonavel_name_b", "sonavel_name_headset"});
-    EXPECT_EQ(program.NewTest(), 0u);
-    const auto tones = monitors.Tones();
-    EXPECT_EQ(tones.at("sonavel_name_b"), 0u);
-    EXPECT_EQ(tones.at("sonavel_name_headset"), 0u);
-    EXPECT_EQ(program.host.Texts, std::vector<std::string>{ChosenOutputGoneText("sonavel_name_c")});
+    ExpectNothingPlays(program, "sonavel_name_c", {"sonavel_name_b", "sonavel_name_headset"});
   }
 }
 

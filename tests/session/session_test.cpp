@@ -596,7 +596,7 @@ TEST(Session, TheChosenOutputIsFoundByItsName) {
 
   s.wave.SetDevices({Speakers, Hdmi});
   const PatientFile before = s.session.State.CurrentAudiogram;
-  const size_t played = s.wave.Submissions().size();
+  size_t played = s.wave.Submissions().size();
   s.host.Messages.clear();
   s.session.NewTest();
   ASSERT_EQ(Boxes(s.host), (std::vector<std::pair<std::string, MessageIcon>>{
@@ -611,6 +611,24 @@ TEST(Session, TheChosenOutputIsFoundByItsName) {
   s.session.Retest();
   EXPECT_EQ(s.host.Messages.size(), 1u);
   EXPECT_EQ(s.wave.Submissions().size(), played);
+
+  // A run that opens the output without the command before it (a pass of the automatic retest,
+  // minutes later) finds it by its name too, or ends as a device failure that names it.
+  s.wave.SetDevices({Hdmi, Headset});
+  TestProperties thousand;
+  thousand.RunThisFreq[LeftEar][Slot1000] = true;
+  EXPECT_EQ(s.session.Procedure().RunTest(thousand, true), RunOutcome::Completed);
+  EXPECT_EQ(PlayedOn(s.wave, played), std::set<std::string>{"sink_headset"});
+  s.wave.SetDevices({Hdmi});
+  const size_t retested = s.wave.Submissions().size();
+  s.host.Messages.clear();
+  EXPECT_EQ(s.session.Procedure().RunTest(thousand, true), RunOutcome::Aborted);
+  EXPECT_EQ(s.wave.Submissions().size(), retested);
+  ASSERT_FALSE(s.host.Messages.empty());
+  EXPECT_EQ(s.host.Messages[0].text, "Fehler bei der Tonausgabe: " + ChosenOutputGoneText("sink_headset") +
+                                         "\nTestprozedur unterbrochen!");
+  s.wave.SetDevices({Speakers, Hdmi});
+  played = s.wave.Submissions().size();
 
   // The compatibility test's tone finds it as the test does.
   CompatibilityTestRules compatibility({s.session.State, s.session.MixerAccess.Controls, s.endpoint,
