@@ -663,7 +663,7 @@ def a_self_test_starts_when_ctrl_is_let_go(d):
     short = {**SHORT_TEST, "Trial Run": "dword:00000000", "Reload Cal File": "dword:00000001",
              "Cal Filename": f'"{cal}"'}
     d.install_key(values=short)
-    p, main = start(d)
+    p, main = start(d, extra_env=calibrated_card(d))
     key("F5")
     answer(p, "Bedienungsanleitung", "Nein")
     box = p.message_box("Beim Loslassen startet")
@@ -680,6 +680,12 @@ def a_self_test_starts_when_ctrl_is_let_go(d):
     key("Escape")
     answer(p, "Testprozedur unterbrochen!", "OK")
     p.no_window(TEST_WINDOW)
+
+
+def calibrated_card(d):
+    """The simulated card that tests/data/full-scale.cal was made on, so that a test on it asks
+    nothing about another sound card."""
+    return {"SONAVEL_MIXER_FIXTURE": os.path.join(d.source_dir, "tests", "data", "full-scale-mixer.txt")}
 
 
 def response_light_on(d, test):
@@ -700,7 +706,7 @@ def ctrl_in_another_program_is_no_response(d):
     short = {**SHORT_TEST, "Trial Run": "dword:00000000", "Reload Cal File": "dword:00000001",
              "Cal Filename": f'"{cal}"', "Max. Test time(s)": '"60"'}
     d.install_key(values=short)
-    p, main = start(d)
+    p, main = start(d, extra_env=calibrated_card(d))
     key("F5")
     answer(p, "Bedienungsanleitung", "Nein")
     answer(p, "Beim Loslassen startet", "OK")
