@@ -460,6 +460,24 @@ Test procedure interrupted!</translation>
       <translation>Active sound card: %1</translation>
     </message>
     <message>
+      <source>Das gewählte Audioausgabegerät „%1“ ist nicht vorhanden. Bitte schließen Sie es an oder wählen Sie in den Einstellungen (Hardware) ein anderes. Es wird nichts abgespielt.</source>
+      <translation>The chosen audio output device “%1” is not present. Please connect it or choose another one in the settings (Hardware). Nothing is played.</translation>
+    </message>
+    <message>
+      <source>Die Kalibrierung wurde mit „%1“ erstellt, der Test würde auf „%2“ laufen. Ihre Pegel gelten nur für die Soundkarte, mit der sie erstellt wurde: wählen Sie diese in den Einstellungen (Hardware) oder kalibrieren Sie neu. Trotzdem testen?</source>
+      <translation>The calibration was made with “%1”; the test would run on “%2”. Its levels hold only for the sound card it was made with: choose that one in the settings (Hardware) or calibrate again. Test all the same?</translation>
+    </message>
+    <message>
+      <source>Previously used Sound Device no longer present. Please select new Device!
+%1</source>
+      <translation>Previously used Sound Device no longer present. Please select new Device!
+%1</translation>
+    </message>
+    <message>
+      <source>Der gespeicherte Lautstärketreiber „%1“ ist nicht vorhanden.</source>
+      <translation>The stored volume driver “%1” is not present.</translation>
+    </message>
+    <message>
       <source>Die Datei „%1“ ist das Audiogramm von „%2“, nicht von „%3“. Trotzdem vergleichen?</source>
       <translation>The file “%1” is the audiogram of “%2”, not of “%3”. Compare anyway?</translation>
     </message>

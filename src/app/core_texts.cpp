@@ -94,6 +94,18 @@ const std::vector<const char*>& CoreTextPatterns() {
       QT_TRANSLATE_NOOP("Sonavel", "Der Testton lässt sich nicht abspielen: %1"),
       QT_TRANSLATE_NOOP("Sonavel", "Aktive Soundkarte: %1"),
 
+      // --- the devices by name ------------------------------------------------------------------
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Das gewählte Audioausgabegerät „%1“ ist nicht vorhanden. Bitte schließen Sie es an oder "
+                        "wählen Sie in den Einstellungen (Hardware) ein anderes. Es wird nichts abgespielt."),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Die Kalibrierung wurde mit „%1“ erstellt, der Test würde auf „%2“ laufen. Ihre Pegel "
+                        "gelten nur für die Soundkarte, mit der sie erstellt wurde: wählen Sie diese in den "
+                        "Einstellungen (Hardware) oder kalibrieren Sie neu. Trotzdem testen?"),
+      // The system's words for a stored mixer device that is gone, and below them its name.
+      QT_TRANSLATE_NOOP("Sonavel", "Previously used Sound Device no longer present. Please select new Device!\n%1"),
+      QT_TRANSLATE_NOOP("Sonavel", "Der gespeicherte Lautstärketreiber „%1“ ist nicht vorhanden."),
+
       // --- files and the comparison ---------------------------------------------------------------
       QT_TRANSLATE_NOOP("Sonavel",
                         "Die Datei „%1“ ist das Audiogramm von „%2“, nicht von „%3“. Trotzdem vergleichen?"),

@@ -138,6 +138,8 @@ void Demonstration::Start(const std::vector<std::string>& arguments) {
   // The simulated devices stand in for whatever the settings name.
   state.Settings.WaveOutDevice = -1;
   state.Settings.MixerDevice = 0;
+  state.Settings.WaveOutDeviceName.clear();
+  state.Settings.MixerDeviceName.clear();
   session.OpenMixerDevice(0);
   state.UseEndpointVolume = false;
   state.CalibrationData = FullScaleCalibration(session.MixerAccess.Controls, false);

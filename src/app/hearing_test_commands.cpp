@@ -24,6 +24,7 @@ void TfrmMain::ConnectTestAndResults() {
       session_->State, host_, session_->Regional, *printing_, [this] { return lblDateTime->text(); }});
   // The main window is enabled again only when no other secondary window keeps it disabled.
   connect(results_.get(), &TfrmResults::Closed, this, [this] { SetEnabled(true); });
+  connect(this, &TfrmMain::TestRunChanged, results_.get(), &TfrmResults::TestRunChanged);
 
   connect(NewTest1, &QAction::triggered, this, &TfrmMain::NewTest1Click);
   connect(Retest1, &QAction::triggered, this, &TfrmMain::Retest1Click);
@@ -74,9 +75,15 @@ void TfrmMain::ViewResults1Click() {
   results_->activateWindow();
 }
 
-void TfrmMain::PrinterSetup1Click() { printing_->SetUpPrinter(this); }
+// The printer dialogs run event loops of their own: during a run, whose wait for the tone would
+// stand still behind them, the two commands are off (EvaluateMenus) and refuse a shortcut.
+void TfrmMain::PrinterSetup1Click() {
+  if (session_->TestRunning()) return;
+  printing_->SetUpPrinter(this);
+}
 
 void TfrmMain::Print1Click() {
+  if (session_->TestRunning()) return;
   if (!printing_->AskPrinter(this)) return;
   std::optional<Failure> failure;
   {

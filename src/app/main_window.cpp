@@ -579,7 +579,10 @@ void TfrmMain::Open1Click() {
   AfterAudiogramChange();
 }
 
+// Speichern and Bericht ask for a file in a dialog with an event loop of its own: during a run,
+// whose wait for the tone would stand still behind it, they are off and refuse a shortcut.
 void TfrmMain::Save1Click() {
+  if (session_->TestRunning()) return;
   const AppState& s = State();
   const QString suggested =
       Q(SuggestedFileName(s.Settings, s.Personal, s.CurrentAudiogram, session_->Regional));
@@ -595,6 +598,7 @@ void TfrmMain::Save1Click() {
 }
 
 void TfrmMain::SaveReport1Click() {
+  if (session_->TestRunning()) return;
   const AppState& s = State();
   QString suggested = Q(SuggestedFileName(s.Settings, s.Personal, s.CurrentAudiogram, session_->Regional));
   if (const int dot = suggested.lastIndexOf(QLatin1Char('.')); dot > 0) suggested.truncate(dot);

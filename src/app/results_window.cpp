@@ -228,7 +228,11 @@ void TfrmResults::SetBackground(bool white) {
   repaint();
 }
 
+void TfrmResults::TestRunChanged(bool running) { PrintButton->setEnabled(!running); }
+
 void TfrmResults::PrintButtonClick() {
+  // A printer dialog would hold the run's wait for the tone until it closes.
+  if (state_.Run.Active) return;
   // Drucken has no dialog of its own: with nothing set up it asks where to print, and a PDF
   // file that is there already is replaced only when the user says so.
   // (The printer dialog asks about a file that is there itself.)
@@ -247,7 +251,7 @@ void TfrmResults::PrintButtonClick() {
       forPaper_ = false;
       LayOutStatistics();
       OK->setEnabled(true);
-      PrintButton->setEnabled(true);
+      PrintButton->setEnabled(!state_.Run.Active);
       SetBackground(false);
     });
     OK->setEnabled(false);

@@ -36,6 +36,8 @@ class TfrmResults : public QWidget {
   void FormActivate();
   void OKClick() { close(); }
   void PrintButtonClick();
+  // Drucken asks for a printer (a dialog with a loop of its own) and is off while a test runs.
+  void TestRunChanged(bool running);
   void HelpButton1Click() { host_.OpenHelp(24); }
   // The hearing category of the last activation.
   int32_t KeptCategory() const { return category_; }

@@ -504,17 +504,15 @@ void TfrmSettings::Connect() {
   }
   for (QLineEdit* e : {BeepTimeEdit, PauseTimeEdit, TestTimeEdit, ReverseEdit}) e->installEventFilter(this);
 
+  // The record keeps the picked device's number and its name in the sound system.
   connect(WaveOutDevice, &QComboBox::activated, this, [this](int index) {
-    if (session_.TestRunning()) return SyncControls();
-    main_.State().Settings.WaveOutDevice = index;
+    if (!session_.ChooseWaveOutDevice(index)) SyncControls();
   });
   connect(MixerDevice, &QComboBox::activated, this, [this](int index) {  // MixerDeviceChange
-    if (session_.TestRunning()) return SyncControls();
-    main_.State().Settings.MixerDevice = index;
-    session_.OpenMixerDevice(static_cast<uint32_t>(index));
+    if (!session_.ChooseMixerDevice(index)) SyncControls();
   });
-  // The devices of a running test stay its own: the two lists are off until it ends.
-  connect(&main_, &TfrmMain::TestRunChanged, this, [this] { UpdateDeviceChoices(); });
+  // What a running test reads and the dialogs that would hold it are off until it ends.
+  connect(&main_, &TfrmMain::TestRunChanged, this, [this] { UpdateRunControls(); });
   connect(ColourList, &QComboBox::activated, this, [this](int index) {  // ColourListChange
     if (index >= 0 && index < GraphColourCount) ShowColourSample(main_.State().Settings.GraphColours[index]);
   });
@@ -561,8 +559,9 @@ void TfrmSettings::SyncControls() {
   LevelStart->setText(Q(s.LevelStart));
   TestTimeEdit->setText(Q(s.TestTimeEdit));
   ReverseEdit->setText(Q(s.ReverseEdit));
-  WaveOutDevice->setCurrentIndex(s.WaveOutDevice < WaveOutDevice->count() ? s.WaveOutDevice : -1);
-  MixerDevice->setCurrentIndex(s.MixerDevice < MixerDevice->count() ? s.MixerDevice : -1);
+  // The entries the record chooses, by the devices' names where it keeps them.
+  WaveOutDevice->setCurrentIndex(session_.WaveOutEntry() < WaveOutDevice->count() ? session_.WaveOutEntry() : -1);
+  MixerDevice->setCurrentIndex(session_.MixerEntry() < MixerDevice->count() ? session_.MixerEntry() : -1);
   Label24->setText(TrText(s.CalFilename));
   syncing_ = false;
   Check1000->setEnabled(!s.Retest);
@@ -600,7 +599,7 @@ void TfrmSettings::FieldExit(BoundedField field) {
   QLineEdit* edit = edits[static_cast<int>(field)];
   std::string& text = BoundedFieldOf(main_.State().Settings, field);
   text = edit->text().toStdString();
-  const std::string bounded = BoundedFieldText(field, text, session_.Regional.DecimalSeparator);
+  const std::string bounded = BoundedFieldText(field, text);
   if (bounded == text) return;
   text = bounded;
   syncing_ = true;
@@ -685,13 +684,33 @@ void TfrmSettings::FormActivate() {
       c->setPlaceholderText(QString::fromLatin1(NoDevicesText));
       c->setCurrentIndex(-1);
     }
+  } else if (!session_.TestRunning()) {
+    // The outputs as the sound system lists them now: a headset plugged in since the start can be
+    // chosen, and the chosen one is found by its name wherever it stands.
+    const std::vector<std::string> outputs = session_.RefreshWaveOutList();
+    if (outputs != waveEntries_) {
+      waveEntries_ = outputs;
+      WaveOutDevice->clear();
+      for (const std::string& e : waveEntries_) WaveOutDevice->addItem(TrText(e));
+    }
+    WaveOutDevice->setCurrentIndex(session_.WaveOutEntry());
   }
-  UpdateDeviceChoices();
+  UpdateRunControls();
 }
 
-void TfrmSettings::UpdateDeviceChoices() {
-  const bool choosable = main_.WaveDevicePresent() && !session_.TestRunning();
+void TfrmSettings::UpdateRunControls() {
+  const bool idle = !session_.TestRunning();
+  // The devices of a running test stay its own.
+  const bool choosable = main_.WaveDevicePresent() && idle;
   for (QComboBox* c : {WaveOutDevice, MixerDevice}) c->setEnabled(choosable);
+  // One set of settings per run: the test procedure's page and the response source hold still
+  // until it ends (the other pages stay, a change of theirs does not touch the run's measuring).
+  TestProcedure->setEnabled(idle);
+  for (QRadioButton* r : {rdoCTRL, rdoJoystick}) r->setEnabled(idle);
+  // Nothing that waits for the user runs inside a test: the colour and file dialogs and the
+  // desktop tools (whose refusal is a box) run event loops of their own, and the run's wait for
+  // the tone would stand still behind them.
+  for (QPushButton* b : {Change, btnChooseCal, Button1, Button2}) b->setEnabled(idle);
 }
 
 void TfrmSettings::showEvent(QShowEvent* event) {
@@ -738,6 +757,7 @@ void TfrmSettings::CancelClick() {
 void TfrmSettings::SettingsHelpClick() { session_.HostRef.OpenHelp(HelpTopicOf(helpContext_)); }
 
 void TfrmSettings::ChangeClick() {
+  if (session_.TestRunning()) return;
   const int32_t index = ColourList->currentIndex();
   if (index < 0 || index >= GraphColourCount) return;
   const std::optional<Colour> chosen = main_.Desktop().ChooseColour(this, ColourOfQColor(lastColour_));
@@ -748,6 +768,7 @@ void TfrmSettings::ChangeClick() {
 }
 
 void TfrmSettings::btnChooseCalClick() {
+  if (session_.TestRunning()) return;
   const std::optional<FileChoice> file =
       main_.Desktop().ChooseFile(this, {false,
                                         QStringLiteral("Open Calibration Data File"),
@@ -763,6 +784,7 @@ void TfrmSettings::btnChooseCalClick() {
 }
 
 void TfrmSettings::StartTool(SettingsTool tool) {
+  if (session_.TestRunning()) return;
   DesktopServices& desktop = main_.Desktop();
   if (const std::optional<Failure> failure = StartDesktopTool(
           tool, [&desktop](const std::string& program) { return desktop.ToolInstalled(program); },

@@ -148,7 +148,7 @@ class TfrmSettings : public QDialog, private SettingsDialogView {
   void SelectPage(int32_t page);
   void SettingsPagesChange(int32_t page);
   void FormActivate();
-  void UpdateDeviceChoices();
+  void UpdateRunControls();
   void ShowColourSample(Colour colour);
   void ShowWorkingDirectory(const QString& path);
   void EnterWorkingDirectory(const QString& path);

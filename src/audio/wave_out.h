@@ -31,6 +31,10 @@ constexpr int32_t WaveMapper = -1;
 struct WaveOutCaps {
   std::string Name;            // the product name, at most 32 characters
   uint32_t DriverVersion = 0;  // low 16 bits: major in the high byte, minor in the low byte
+  // The name the sound system knows the device by (a sound server's sink, an ALSA PCM), which
+  // stays the device's own when the list's order changes: the key finds its output by it. Empty
+  // for the default device (WaveMapper), which is whatever the system makes the default.
+  std::string Identifier;
 };
 
 // The entry text of a device list: name + " Driver Version " + major + "." + minor.

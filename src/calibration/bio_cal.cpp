@@ -196,8 +196,9 @@ void BioCalWizard::StartTone() {
     }
     known = *typed;
   }
-  tone_.Start(ctx_.state.Settings.WaveOutDevice, Frequency(), KnownThresholdToneLevel(known),
-              ChannelGainsOfEar(ear_));
+  const std::optional<int32_t> device = ChosenOutputForTone(ctx_);
+  if (!device) return;
+  tone_.Start(*device, Frequency(), KnownThresholdToneLevel(known), ChannelGainsOfEar(ear_));
 }
 
 void BioCalWizard::OnButtonClick() {

@@ -3,7 +3,18 @@
 #include <algorithm>
 #include <limits>
 
+#include "audio/output_choice.h"
+
 namespace sonavel {
+
+std::optional<int32_t> ChosenOutputForTone(CalibrationWindowContext& context) {
+  SettingsRecord& s = context.state.Settings;
+  if (const std::optional<Failure> gone = FindChosenOutput(context.waveOut, s.WaveOutDevice, s.WaveOutDeviceName)) {
+    ShowFailure(context.host, *gone);
+    return std::nullopt;
+  }
+  return s.WaveOutDevice;
+}
 
 int32_t SliderView::Clamp(int32_t value) const { return std::clamp(value, 0, std::max(Maximum, 0)); }
 

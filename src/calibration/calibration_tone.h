@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "audio/endpoint_volume.h"
@@ -64,6 +65,11 @@ constexpr const char* NoStepsNotice =
 
 // The notice of a slider over `control`: "" when the slider acts.
 std::string SliderNotice(const TMixControl& control);
+
+// The output the settings chose, found as a test finds it (FindChosenOutput, by its name in the
+// sound system's list of now): its number, which the settings then keep; nullopt when it is
+// gone, which is said (an error box naming it): no tone is to play.
+std::optional<int32_t> ChosenOutputForTone(CalibrationWindowContext& context);
 
 // Message shown when the test tone cannot be played; the device's own text follows it.
 constexpr const char* ToneFailedText = "Der Testton lässt sich nicht abspielen: ";

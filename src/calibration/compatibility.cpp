@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdint>
 
+#include "audio/output_choice.h"
+
 namespace sonavel {
 
 namespace {
@@ -43,11 +45,13 @@ void CompatibilityTestRules::Show() {
   ctx_.host.MessageBox(CompatibilityWarningText, "", MessageIcon::Warning, ButtonOk);
   tone_.CheckOutputAgain();
 
+  // The output as a tone would find it, by its name; a missing one is said when a tone starts.
   WaveOutCaps caps;
+  int32_t device = ctx_.state.Settings.WaveOutDevice;
+  const bool found = !FindChosenOutput(ctx_.waveOut, device, ctx_.state.Settings.WaveOutDeviceName);
   activeSoundcard_ = ActiveSoundcardPrefix;
-  activeSoundcard_ += ctx_.waveOut.GetDevCaps(ctx_.state.Settings.WaveOutDevice, caps) == WaveOk
-                          ? WaveOutEntryText(caps)
-                          : UnknownSoundcardText;
+  activeSoundcard_ +=
+      found && ctx_.waveOut.GetDevCaps(device, caps) == WaveOk ? WaveOutEntryText(caps) : UnknownSoundcardText;
 
   MixerControls& c = ctx_.controls;
   // A control without a step size cannot be used, whether it reports no steps or more steps
@@ -175,9 +179,11 @@ void CompatibilityTestRules::OnButtonClick() {
   // The level must never leave -60..0, also when the button is pressed without leaving the field.
   ThresholdExit();
   const ChannelGains gains = ChannelGainsOfEar(ear_);
+  const std::optional<int32_t> device = ChosenOutputForTone(ctx_);
+  if (!device) return;
   ctx_.state.Run.LeftChannelGain = gains.Left;
   ctx_.state.Run.RightChannelGain = gains.Right;
-  tone_.Start(ctx_.state.Settings.WaveOutDevice, Frequency(), static_cast<double>(level_), gains);
+  tone_.Start(*device, Frequency(), static_cast<double>(level_), gains);
 }
 
 }  // namespace sonavel

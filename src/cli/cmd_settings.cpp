@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ostream>
+#include <vector>
 
 #include "cli/cli_support.h"
 #include "files/atomic_file.h"
@@ -17,7 +18,8 @@ namespace {
 const char* const SettingsHelp =
     "Usage: sonavel-cli settings [--json]\n\n"
     "Loads the settings record from the settings key as the program does at start-up and\n"
-    "prints every field with its value, in the order of the key's values. A load that fails\n"
+    "prints every field with its value, in the order of the key's values (the program's own,\n"
+    "such as the devices' names, after the system's). A load that fails\n"
     "shows the program's message on standard error and prints the fields as the failure left\n"
     "them (the colours and device numbers at their defaults); when the key's file is there but\n"
     "cannot be read (a folder, a pipe, no permission), the reason follows and the exit status\n"
@@ -57,7 +59,12 @@ int RunSettings(const std::vector<std::string>& args, Io& io) {
   const bool json = opts.Flag("json");
   std::string out = json ? "{" : "";
   bool first = true;
-  for (const RegistryField& f : RegistryFields()) {
+  // The 47, then the program's own values.
+  std::vector<const RegistryField*> fields;
+  for (const RegistryField& f : RegistryFields()) fields.push_back(&f);
+  for (const OptionalRegistryField& o : OptionalRegistryFields()) fields.push_back(&o.Field);
+  for (const RegistryField* field : fields) {
+    const RegistryField& f = *field;
     std::string value;
     std::string name = f.FieldName;
     if (f.ColourIndex > 0) continue;  // all seven go out with the first

@@ -176,6 +176,8 @@ int RunSimulate(const std::vector<std::string>& args, Io& io) {
   }
   setup.settings.WaveOutDevice = -1;
   setup.settings.MixerDevice = 0;
+  setup.settings.WaveOutDeviceName.clear();
+  setup.settings.MixerDeviceName.clear();
   if (auto cal = opts.Value("calibration")) {
     AppState calState = FreshState();
     CalibrationHeader header;

@@ -272,6 +272,11 @@ std::optional<double> ParseDecimal(std::string_view text, char decimalSeparator)
   return value;
 }
 
+std::optional<double> ParseDecimalEitherSeparator(std::string_view text) {
+  if (const std::optional<double> comma = ParseDecimal(text, ',')) return comma;
+  return ParseDecimal(text, '.');
+}
+
 std::optional<int32_t> ParseWholeNumber(std::string_view text) {
   text = TrimBlanks(text);
   if (!text.empty() && text.front() == '+') {

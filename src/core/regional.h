@@ -59,6 +59,10 @@ std::optional<Date> DateOfBirthFromText(std::string_view text, const RegionalFor
 // with at most one decimal separator, an optional exponent.
 std::optional<double> ParseDecimal(std::string_view text, char decimalSeparator);
 
+// A decimal number as any desktop writes it: ParseDecimal with "," or with "." as the separator.
+// Only for texts that never hold a thousands separator, where "1.500" can only mean one and a half.
+std::optional<double> ParseDecimalEitherSeparator(std::string_view text);
+
 // A whole number: blanks around it, an optional sign, digits; it must fit 32 bits.
 std::optional<int32_t> ParseWholeNumber(std::string_view text);
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/error.h"
-#include "core/regional.h"
 #include "core/rounding.h"
 #include "model/parameters.h"
 
@@ -24,16 +23,11 @@ struct Reading {
   int32_t Whole = 0;
 };
 
-std::optional<Reading> ReadParameter(const RunLimits& limits, const std::string& text, char decimalSeparator) {
-  if (limits.Kind == NumberKind::Whole) {
-    const std::optional<int32_t> n = ParseWholeNumber(text);
-    if (!n) return std::nullopt;
-    return Reading{static_cast<double>(*n), *n};
-  }
-  const std::optional<double> x = ParseDecimal(text, decimalSeparator);
+std::optional<Reading> ReadParameter(const SettingsRecord& s, const TestParameterRow& row) {
+  const std::optional<double> x = ReadTestParameter(s, row.Field);
   // An infinite number is outside any limits; without limits it is no number to run with.
-  if (!x || (!limits.Limited && !std::isfinite(*x))) return std::nullopt;
-  return Reading{*x, 0};
+  if (!x || (!row.Run.Limited && !std::isfinite(*x))) return std::nullopt;
+  return Reading{*x, row.Run.Kind == NumberKind::Whole ? RoundHalfEven32(*x) : 0};
 }
 
 bool WithinRunLimits(const RunLimits& limits, double value) {
@@ -55,11 +49,11 @@ bool WithinRunLimits(const RunLimits& limits, double value) {
 
 }  // namespace
 
-TestInputs ReadTestInputs(const SettingsRecord& s, char decimalSeparator) {
+TestInputs ReadTestInputs(const SettingsRecord& s) {
   std::array<Reading, TestParameterCount> read{};
   for (const TestParameterRow& row : TestParameters) {
     const std::string& text = TestParameterText(s, row.Field);
-    const std::optional<Reading> value = ReadParameter(row.Run, text, decimalSeparator);
+    const std::optional<Reading> value = ReadParameter(s, row);
     if (!value)
       Refuse(row.Name, text, row.Run.Kind == NumberKind::Whole ? "ist keine ganze Zahl" : "ist keine Zahl");
     if (!WithinRunLimits(row.Run, value->Number))

@@ -19,10 +19,15 @@ struct TestInputs {
   int32_t TracePixelStep = 0;
 };
 
-// Reads the test parameters in the user's number format, in the order of TestParameters. A value
-// that does not convert, or that lies outside the run's limits of its row (no tone, no time, more
-// reversals than a record slot holds, a duration that no buffer could hold), is refused: a
-// SonavelError (an error box) naming the field.
-TestInputs ReadTestInputs(const SettingsRecord& settings, char decimalSeparator);
+// Reads the test parameters with their readers (ReadTestParameter: either decimal separator, so
+// that a key written on a desktop of another language runs alike), in the order of
+// TestParameters. A value that does not convert, or that lies outside the run's limits of its
+// row (no tone, no time, more reversals than a record slot holds, a duration that no buffer
+// could hold), is refused: a SonavelError (an error box) naming the field.
+TestInputs ReadTestInputs(const SettingsRecord& settings);
+// The same; the desktop's separator is not needed, since either is read.
+inline TestInputs ReadTestInputs(const SettingsRecord& settings, char /*desktopSeparator*/) {
+  return ReadTestInputs(settings);
+}
 
 }  // namespace sonavel

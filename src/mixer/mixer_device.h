@@ -99,6 +99,9 @@ struct MixerCaps {
   std::string Name;            // product name, at most 32 characters
   uint32_t DriverVersion = 0;  // high byte major, low byte minor
   uint32_t Destinations = 0;
+  // The name the sound system knows the device by (an ALSA card's id, a control device's name),
+  // which stays the device's own when cards are numbered anew: the key finds its mixer by it.
+  std::string Identifier;
 };
 
 struct MixerLine {

@@ -117,6 +117,20 @@ Mixer::~Mixer() {
 
 void Mixer::CountMixerDevices() { MixerDeviceCount = driver_.GetNumDevs(); }
 
+std::optional<uint32_t> MixerDeviceNamed(MixerDriver& driver, const std::string& name) {
+  const uint32_t count = driver.GetNumDevs();
+  for (uint32_t n = 0; n < count; ++n) {
+    MixerCaps caps;
+    if (driver.GetDevCaps(n, caps) == MMSYSERR_NOERROR && caps.Identifier == name) return n;
+  }
+  return std::nullopt;
+}
+
+std::string MixerDeviceName(MixerDriver& driver, uint32_t n) {
+  MixerCaps caps;
+  return driver.GetDevCaps(n, caps) == MMSYSERR_NOERROR ? caps.Identifier : std::string();
+}
+
 std::vector<Failure> Mixer::OpenMixerDevice(uint32_t n) {
   std::vector<Failure> failures;
   MixerListing.clear();

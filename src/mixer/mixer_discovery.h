@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,11 @@ struct MixerControls {
   std::vector<Row> rows_;
 };
 
+// The device number of the mixer device called `name` (MixerCaps::Identifier), or nullopt.
+std::optional<uint32_t> MixerDeviceNamed(MixerDriver& driver, const std::string& name);
+// The name of mixer device n ("" when its capabilities cannot be read).
+std::string MixerDeviceName(MixerDriver& driver, uint32_t n);
+
 // Shows each failure of OpenMixerDevice as the system's error box (OK only), in turn.
 void ShowMixerFailures(Host& host, const std::vector<Failure>& failures);
 
@@ -99,6 +105,8 @@ class Mixer {
   MixerControls Controls;
   int64_t DeviceNumber = -1;  // the device number last opened
   bool DeviceOpen = false;
+
+  MixerDriver& Driver() { return driver_; }
 
  private:
   void Walk(uint32_t side);

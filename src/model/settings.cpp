@@ -1,5 +1,6 @@
 #include "model/settings.h"
 
+#include "core/regional.h"
 #include "model/frequencies.h"
 
 namespace sonavel {
@@ -28,6 +29,22 @@ std::string& TestParameterText(SettingsRecord& s, TestParameter parameter) {
 
 const std::string& TestParameterText(const SettingsRecord& s, TestParameter parameter) {
   return s.*ParameterTexts[static_cast<size_t>(parameter)];
+}
+
+std::optional<double> ReadNumberText(NumberKind kind, std::string_view text) {
+  if (kind == NumberKind::Decimal) return ParseDecimalEitherSeparator(text);
+  if (const std::optional<int32_t> n = ParseWholeNumber(text)) return *n;
+  return std::nullopt;
+}
+
+std::optional<double> ReadTestParameter(const SettingsRecord& s, TestParameter parameter) {
+  return ReadNumberText(TestParameterOf(parameter).Run.Kind, TestParameterText(s, parameter));
+}
+
+double TestParameterOrDefault(const SettingsRecord& s, TestParameter parameter) {
+  if (const std::optional<double> value = ReadTestParameter(s, parameter)) return *value;
+  const TestParameterRow& row = TestParameterOf(parameter);
+  return ReadNumberText(row.Run.Kind, row.Default).value_or(0);
 }
 
 bool ApplyRetestRule(SettingsRecord& s) {

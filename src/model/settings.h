@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/colour.h"
 #include "model/parameters.h"
@@ -60,6 +62,10 @@ struct SettingsRecord {
   // Hardware: list indexes, -1 = no selection.
   int32_t WaveOutDevice = -1;
   int32_t MixerDevice = -1;
+  // The same devices by the names the sound system knows them by (a sound server's sink, an ALSA
+  // PCM or card), which stay when the lists' order changes; empty: the index alone counts.
+  std::string WaveOutDeviceName;
+  std::string MixerDeviceName;
   bool rdoJoystick = false;
   bool rdoCTRL = true;
 
@@ -96,6 +102,17 @@ bool FrequencyCheck(const SettingsRecord& s, int32_t frequencySlot);
 // The text of a test parameter in the record.
 std::string& TestParameterText(SettingsRecord& s, TestParameter parameter);
 const std::string& TestParameterText(const SettingsRecord& s, TestParameter parameter);
+
+// The number a test parameter's text holds, read alike by every reader (the run, the chart, the
+// results and the settings window): a decimal number with "," or "." as its separator, whichever
+// the desktop that wrote the key uses (the fields never hold a thousands separator), or a whole
+// 32-bit number. nullopt when the text holds no number of that kind.
+std::optional<double> ReadNumberText(NumberKind kind, std::string_view text);
+// The one reader of each test parameter: its text in the record, read as its row's run kind.
+std::optional<double> ReadTestParameter(const SettingsRecord& s, TestParameter parameter);
+// The same, or the field's default where its text holds no number: what the chart and the
+// results go on with while the field is being edited (a run refuses such a text instead).
+double TestParameterOrDefault(const SettingsRecord& s, TestParameter parameter);
 
 // The rule between the 1 kHz repeat and the 1 kHz check box: while Retest is on, Check1000 is
 // on and locked. Turning Retest off unlocks Check1000 and leaves its value. Returns whether

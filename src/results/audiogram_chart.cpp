@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/regional.h"
 #include "core/rounding.h"
 #include "results/analysis.h"
 #include "results/date_label.h"
@@ -145,7 +144,7 @@ void PaintInaccurateHatching(const ChartPainting& p) {
 // equal spacing, the last on the column's right line.
 void PaintReversalTraces(const ChartPainting& p) {
   if (!p.s.ShowReversals) return;
-  const int32_t levelStart = ParseWholeNumber(p.s.LevelStart).value_or(0);
+  const int32_t levelStart = RoundHalfEven32(TestParameterOrDefault(p.s, TestParameter::LevelStart));
   const double bottomLine = 10.0 + static_cast<double>(p.g.R) + 70.0 * static_cast<double>(p.g.P);
   for (int32_t i = 0; i < 2; ++i) {
     p.chart.SetPenColour(p.colours[i == 0 ? ColourReversalsLeft : ColourReversalsRight]);

@@ -1,5 +1,6 @@
 #include "results/results_summary.h"
 
+#include "core/rounding.h"
 #include "results/analysis.h"
 
 namespace sonavel {
@@ -25,7 +26,7 @@ std::string CategoryText(int32_t category) {
 }
 
 int32_t MinReversalsOf(const SettingsRecord& s) {
-  return ParseWholeNumber(s.ReverseEdit).value_or(DefaultMinReversals);
+  return RoundHalfEven32(TestParameterOrDefault(s, TestParameter::ReverseEdit));
 }
 
 std::vector<std::pair<int32_t, int32_t>> InaccurateSlots(const PatientFile& a, int32_t minReversals) {

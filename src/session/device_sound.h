@@ -2,6 +2,9 @@
 // mixer controls found on the chosen mixer device, the endpoint volume and the joystick.
 #pragma once
 
+#include <string>
+
+#include "audio/output_choice.h"
 #include "audio/tone_output.h"
 #include "hearingtest/sound.h"
 #include "mixer/mixer_discovery.h"
@@ -21,12 +24,26 @@ class DeviceTestSound : public TestSound {
     sonavel::SetOutputLevels(state_.UseEndpointVolume, state_.CalibrationData, controls_,
                              devices_.endpointVolume, ear, frequencySlot);
   }
-  bool OpenToneOutput(int32_t device) override { return output_.OpenToneOutput(device) == 0; }
+  // The output chosen by its name, found in the sound system's list of now, as at every open: a
+  // pass of the automatic retest may come minutes after the command found it. A device that has
+  // gone since fails the open with the message that names it.
+  bool OpenToneOutput(int32_t device) override {
+    gone_.clear();
+    SettingsRecord& s = state_.Settings;
+    if (device == s.WaveOutDevice) {
+      if (const std::optional<Failure> gone = FindChosenOutput(devices_.waveOut, s.WaveOutDevice, s.WaveOutDeviceName)) {
+        gone_ = gone->Text;
+        return false;
+      }
+      device = s.WaveOutDevice;
+    }
+    return output_.OpenToneOutput(device) == 0;
+  }
   bool PlayToneBuffer(const ToneBuffer& buffer) override { return output_.PlayToneBuffer(buffer) == 0; }
   bool ToneDone() override { return output_.ToneDone(); }
-  bool Failed() const override { return output_.Failed(); }
+  bool Failed() const override { return !gone_.empty() || output_.Failed(); }
   bool ToneInterrupted() const override { return output_.ToneInterrupted(); }
-  std::string FailureText() const override { return output_.FailureText(); }
+  std::string FailureText() const override { return gone_.empty() ? output_.FailureText() : gone_; }
   void CloseToneOutput() override { output_.CloseToneOutput(); }
   bool PollResponse(ResponseSource source) override {
     bool heard = false;
@@ -40,6 +57,7 @@ class DeviceTestSound : public TestSound {
   MixerControls& controls_;
   ToneOutput& output_;
   ResponseLight& light_;
+  std::string gone_;  // the chosen output was not there at the last open
 };
 
 }  // namespace sonavel

@@ -7,8 +7,12 @@ MenuEnabling EvaluateMenus(const MenuState& s) {
   const bool idle = !s.TestRunning;
   m.New = idle;
   m.Open = idle;
-  m.Print = s.ResultsPresent;
-  m.SaveReport = s.ResultsPresent;
+  // The commands whose dialogs wait for the user.
+  m.Save = idle;
+  m.PopupSaveAs = idle;
+  m.PrinterSetup = idle;
+  m.Print = s.ResultsPresent && idle;
+  m.SaveReport = s.ResultsPresent && idle;
 
   // Without a wave output device there is nothing to calibrate with: the whole menu is off.
   m.CalibrationMenu = s.WaveDevicePresent;

@@ -9,14 +9,17 @@ struct MenuState {
   bool CalibrationLoaded = false;
   bool WaveDevicePresent = true;
   // A test runs: what would change its devices, its calibration or its audiogram is off (New,
-  // Open, the calibration commands but the information, a second test); looking stays.
+  // Open, the calibration commands but the information, a second test), and so is every command
+  // whose dialog waits for the user (Speichern, Bericht, Drucken, Druckereinstellungen): such a
+  // dialog runs an event loop of its own inside the run's wait for the tone, and the run would
+  // stand still behind it until it closes, its button presses lost. Looking stays.
   bool TestRunning = false;
 };
 
 struct MenuEnabling {
   // File.
   bool New = true, Open = true, Save = true, Print = false, PrinterSetup = true, Options = true, Exit = true;
-  // The report of the audiogram (with results, also while a test runs, as Print).
+  // The report of the audiogram (with results, as Print).
   bool SaveReport = false;
   // Calibration: the whole menu, then its items.
   bool CalibrationMenu = true;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "audio/output_choice.h"
 #include "core/command_line.h"
 #include "core/error.h"
 #include "files/audiogram_file.h"
@@ -26,7 +27,55 @@ std::string ProcessWorkingDirectory() {
   return error ? std::string() : path.string();
 }
 
+// The field of the key that a device's list entry changes, for the follow-up.
+const RegistryField& FieldOf(int32_t SettingsRecord::*member) {
+  for (const RegistryField& f : RegistryFields())
+    if (f.Integer == member) return f;
+  return RegistryFields().front();
+}
+const RegistryField& FieldOf(std::string SettingsRecord::*member) {
+  for (const OptionalRegistryField& o : OptionalRegistryFields())
+    if (o.Field.Text == member) return o.Field;
+  return RegistryFields().front();
+}
+
+// The entry named `name`, else -1.
+int32_t EntryNamed(const std::vector<std::string>& names, const std::string& name) {
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int32_t>(i);
+  return -1;
+}
+
+// The record's choice among `names`: by name where it keeps one, else by number.
+int32_t EntryOf(const std::vector<std::string>& names, int32_t number, const std::string& name) {
+  if (!name.empty()) return EntryNamed(names, name);
+  return number >= 0 && number < static_cast<int32_t>(names.size()) ? number : -1;
+}
+
+// A number and a name of the record set to `entry` of a list; the follow-up hears of each change.
+void SetChoice(SettingsRecord& s, int32_t SettingsRecord::*number, std::string SettingsRecord::*name,
+               int32_t entry, const std::string& entryName, SettingsFollowUp* followUp) {
+  if (s.*number != entry) {
+    s.*number = entry;
+    if (followUp) followUp->SettingChanged(FieldOf(number));
+  }
+  if (s.*name != entryName) {
+    s.*name = entryName;
+    if (followUp) followUp->SettingChanged(FieldOf(name));
+  }
+}
+
 }  // namespace
+
+std::string OtherSoundcardText(const std::string& calibratedWith, const std::string& testOn) {
+  return "Die Kalibrierung wurde mit „" + calibratedWith + "“ erstellt, der Test würde auf „" + testOn +
+         "“ laufen. Ihre Pegel gelten nur für die Soundkarte, mit der sie erstellt wurde: wählen Sie diese in "
+         "den Einstellungen (Hardware) oder kalibrieren Sie neu. Trotzdem testen?";
+}
+
+std::string MixerDeviceGoneNameText(const std::string& name) {
+  return "Der gespeicherte Lautstärketreiber „" + name + "“ ist nicht vorhanden.";
+}
 
 Session::Session(const SessionWiring& w)
     : DeviceSet(w.devices),
@@ -64,12 +113,97 @@ std::vector<std::string> Session::MixerDeviceEntries() {
 }
 
 DeviceListEntries Session::SettingsDeviceLists() {
-  if (DeviceSet.waveOut.GetNumDevs() <= 0) return {};
-  DeviceListEntries lists;
-  lists.WaveOut = WaveOutListEntries(DeviceSet.waveOut);
-  lists.Mixer = MixerDeviceEntries();
-  return lists;
+  Lists = {};
+  if (DeviceSet.waveOut.GetNumDevs() <= 0) return Lists;
+  RefreshWaveOutList();
+  Lists.Mixer = MixerDeviceEntries();
+  for (uint32_t n = 0; n < Lists.Mixer.size(); ++n)
+    Lists.MixerNames.push_back(MixerDeviceName(MixerAccess.Driver(), n));
+  return Lists;
 }
+
+const std::vector<std::string>& Session::RefreshWaveOutList() {
+  if (TestRunning() || !WaveDevicePresent) return Lists.WaveOut;
+  Lists.WaveOut = WaveOutListEntries(DeviceSet.waveOut);
+  Lists.WaveOutNames.clear();
+  for (size_t i = 0; i < Lists.WaveOut.size(); ++i) {
+    WaveOutCaps caps;
+    DeviceSet.waveOut.GetDevCaps(static_cast<int32_t>(i), caps);
+    Lists.WaveOutNames.push_back(caps.Identifier);
+  }
+  return Lists.WaveOut;
+}
+
+int32_t Session::WaveOutEntry() const {
+  return EntryOf(Lists.WaveOutNames, State.Settings.WaveOutDevice, State.Settings.WaveOutDeviceName);
+}
+
+int32_t Session::MixerEntry() const {
+  return EntryOf(Lists.MixerNames, State.Settings.MixerDevice, State.Settings.MixerDeviceName);
+}
+
+bool Session::ChooseWaveOutDevice(int32_t entry) {
+  if (TestRunning()) return false;
+  const bool listed = entry >= 0 && entry < static_cast<int32_t>(Lists.WaveOutNames.size());
+  SetChoice(State.Settings, &SettingsRecord::WaveOutDevice, &SettingsRecord::WaveOutDeviceName,
+            listed ? entry : -1, listed ? Lists.WaveOutNames[static_cast<size_t>(entry)] : "", nullptr);
+  return true;
+}
+
+bool Session::ChooseMixerDevice(int32_t entry) {
+  if (TestRunning()) return false;
+  const bool listed = entry >= 0 && entry < static_cast<int32_t>(Lists.MixerNames.size());
+  SetChoice(State.Settings, &SettingsRecord::MixerDevice, &SettingsRecord::MixerDeviceName, listed ? entry : -1,
+            listed ? Lists.MixerNames[static_cast<size_t>(entry)] : "", nullptr);
+  OpenMixerDevice(static_cast<uint32_t>(entry));
+  return true;
+}
+
+std::optional<int32_t> Session::ChosenDevicesFromLists(SettingsFollowUp& followUp, int32_t mixerNumber) {
+  SettingsRecord& s = State.Settings;
+  using S = SettingsRecord;
+  // The output: a name found keeps its entry; a name not found selects none, and the name stays,
+  // so that a test says the device is missing rather than playing on another.
+  const int32_t wave = WaveOutEntry();
+  const std::string waveName =
+      !s.WaveOutDeviceName.empty() ? s.WaveOutDeviceName
+      : wave >= 0                  ? Lists.WaveOutNames[static_cast<size_t>(wave)]
+                                   : std::string();
+  SetChoice(s, &S::WaveOutDevice, &S::WaveOutDeviceName, s.WaveOutDeviceName.empty() ? s.WaveOutDevice : wave,
+            waveName, &followUp);
+
+  if (s.MixerDeviceName.empty()) {
+    if (mixerNumber >= 0 && mixerNumber < static_cast<int32_t>(Lists.MixerNames.size()))
+      SetChoice(s, &S::MixerDevice, &S::MixerDeviceName, s.MixerDevice,
+                Lists.MixerNames[static_cast<size_t>(mixerNumber)], &followUp);
+    return mixerNumber;
+  }
+  const int32_t mixer = EntryNamed(Lists.MixerNames, s.MixerDeviceName);
+  SetChoice(s, &S::MixerDevice, &S::MixerDeviceName, mixer, s.MixerDeviceName, &followUp);
+  if (mixer < 0) return std::nullopt;
+  return mixer;
+}
+
+bool Session::FindChosenOutput() {
+  SettingsRecord& s = State.Settings;
+  if (const std::optional<Failure> gone =
+          sonavel::FindChosenOutput(DeviceSet.waveOut, s.WaveOutDevice, s.WaveOutDeviceName)) {
+    Report(*gone);
+    return false;
+  }
+  return true;
+}
+
+bool Session::ConfirmCalibrationSoundcard() {
+  const std::string& made = CalHeader.Soundcard;
+  const std::string& now = MixerAccess.Caps.Name;
+  // A calibration that names no card, or no mixer device open to compare with: nothing to ask.
+  if (made.empty() || now.empty() || made == now) return true;
+  return HostRef.MessageBox(OtherSoundcardText(made, now), "", MessageIcon::Warning, ButtonYes | ButtonNo) ==
+         ResultYes;
+}
+
+bool Session::ReadyToPlayTest() { return FindChosenOutput() && ConfirmCalibrationSoundcard(); }
 
 bool Session::CheckSoundCardAtStart() {
   WaveDevicePresent = DeviceSet.waveOut.GetNumDevs() > 0;
@@ -83,18 +217,25 @@ bool Session::LoadSettingsAtStart(SettingsFollowUp& followUp) {
   bool mixerGone = false;
   const std::optional<Failure> failure = FailureOf([&] {
     const RegistryLoadResult loaded = ReadRegistry(Keys, State.Settings, followUp, HostRef);
+    const std::optional<int32_t> mixer = ChosenDevicesFromLists(followUp, loaded.MixerDeviceNumber);
     MixerAccess.CountMixerDevices();
-    mixerGone = MixerDeviceGone(loaded.MixerDeviceNumber, MixerAccess.MixerDeviceCount);
-    if (mixerGone)
+    mixerGone = !mixer || MixerDeviceGone(*mixer, MixerAccess.MixerDeviceCount);
+    if (!mixer)
+      HostRef.ShowMessage(std::string(MixerDeviceGoneText) + "\n" +
+                          MixerDeviceGoneNameText(State.Settings.MixerDeviceName));
+    else if (mixerGone)
       HostRef.ShowMessage(MixerDeviceGoneText);
     else
-      OpenMixerDevice(static_cast<uint32_t>(loaded.MixerDeviceNumber));
+      OpenMixerDevice(static_cast<uint32_t>(*mixer));
   });
   return EndSettingsLoad(followUp, failure) && mixerGone;
 }
 
 bool Session::ReloadSettings(SettingsFollowUp& followUp) {
-  return EndSettingsLoad(followUp, FailureOf([&] { ReadRegistry(Keys, State.Settings, followUp, HostRef); }));
+  return EndSettingsLoad(followUp, FailureOf([&] {
+                           const RegistryLoadResult loaded = ReadRegistry(Keys, State.Settings, followUp, HostRef);
+                           ChosenDevicesFromLists(followUp, loaded.MixerDeviceNumber);
+                         }));
 }
 
 bool Session::EndSettingsLoad(SettingsFollowUp& followUp, const std::optional<Failure>& failure) {
@@ -148,6 +289,8 @@ bool Session::OpenArchivedTest(const ArchivedTest& test) {
 }
 
 bool Session::SaveAudiogram(const std::string& fileName, int32_t fileType) {
+  // The audiogram of a run is whole only once the run has ended.
+  if (TestRunning()) return false;
   return Attempt([&] {
     try {
       if (SaveAsText(fileName, fileType))
@@ -235,12 +378,21 @@ std::string Session::EnterWorkingDirectory(const std::string& path) {
 }
 
 void Session::NewTest() {
+  if (TestRunning()) return;
+  // Without a calibration the command says so and plays nothing: nothing to find before it.
+  if (State.CalibrationLoaded && !ReadyToPlayTest()) return;
   const int64_t before = procedure_.CompletedRuns();
   procedure_.NewTest1Click();
   if (procedure_.CompletedRuns() > before && State.ResultsPresent) KeepRun(TestOrigin::Run);
 }
 
 void Session::Retest() {
+  if (TestRunning()) return;
+  bool outliers = false;
+  for (const auto& ear : State.CurrentAudiogram.Reverse)
+    for (const ReverseRow& row : ear) outliers = outliers || SpreadTooWide(row);
+  // Nothing to measure again plays nothing.
+  if (outliers && !ReadyToPlayTest()) return;
   const int64_t before = procedure_.CompletedRuns();
   procedure_.Retest1Click();
   if (procedure_.CompletedRuns() == before || !State.ResultsPresent) return;
@@ -260,11 +412,17 @@ RunEnvironment Session::CurrentEnvironment() {
   RunEnvironment env = archiveEnvironment_;
   WaveOutCaps caps;
   const int32_t device = State.Settings.WaveOutDevice;
+  // The product name for a person, and the name the sound system knows the device by, which
+  // tells two outputs of the same card apart.
+  const auto named = [](const std::string& name, const std::string& identifier) {
+    if (identifier.empty() || identifier == name) return name;
+    return name.empty() ? identifier : name + " (" + identifier + ")";
+  };
   if (DeviceSet.waveOut.GetDevCaps(device, caps) == 0 && !caps.Name.empty())
-    env.OutputDevice = caps.Name;
+    env.OutputDevice = named(caps.Name, caps.Identifier);
   else
     env.OutputDevice = device < 0 ? "Standardausgabe" : "Ausgabe Nr. " + std::to_string(device);
-  env.MixerDevice = MixerAccess.Caps.Name;
+  env.MixerDevice = named(MixerAccess.Caps.Name, State.Settings.MixerDeviceName);
   return env;
 }
 

@@ -30,11 +30,19 @@ namespace sonavel {
 
 constexpr const char* NoSoundCardText = "Keine Audiokarte gefunden! Test und Kalibrierung nicht verfügbar";
 
-// The entries of the settings window's two device lists.
+// The entries of the settings window's two device lists, and entry by entry the names the sound
+// system knows the devices by.
 struct DeviceListEntries {
   std::vector<std::string> WaveOut;
   std::vector<std::string> Mixer;
+  std::vector<std::string> WaveOutNames;
+  std::vector<std::string> MixerNames;
 };
+
+// Asked before a test that would run on another sound card than the calibration was made with.
+std::string OtherSoundcardText(const std::string& calibratedWith, const std::string& testOn);
+// Below the system's words when the stored mixer device is gone: which one it was.
+std::string MixerDeviceGoneNameText(const std::string& name);
 
 // What a session is built from. Everything named here must outlive the session.
 struct SessionWiring {
@@ -92,8 +100,30 @@ class Session {
   // each entry its name and driver version. The device open afterwards is the last one.
   std::vector<std::string> MixerDeviceEntries();
   // Both lists of the settings dialog: none without a wave output device, else the wave output
-  // devices and MixerDeviceEntries.
+  // devices and MixerDeviceEntries. They become Lists.
   DeviceListEntries SettingsDeviceLists();
+  // The lists as last built: at start-up, the output list again each time the settings window
+  // shows (RefreshWaveOutList), so that a device plugged in since can be chosen.
+  DeviceListEntries Lists;
+  // The output list read anew (not while a test runs, nor without any output device at the
+  // start); returns its entries.
+  const std::vector<std::string>& RefreshWaveOutList();
+  // The entries of Lists that the record chooses: by name where it keeps one (-1 when no entry
+  // has that name), else by number (-1 when no entry has that number).
+  int32_t WaveOutEntry() const;
+  int32_t MixerEntry() const;
+  // The user picks entry `entry` (-1: none) of a list: the record keeps its number and its name;
+  // the mixer device is opened. Refused while a test runs.
+  bool ChooseWaveOutDevice(int32_t entry);
+  bool ChooseMixerDevice(int32_t entry);
+
+  // The output the settings chose, as a test, a calibration tone and the compatibility test find
+  // it: by its name in the sound system's list of now, its number brought up to date. A device
+  // that is gone is said (an error box naming it) and false returned: nothing is to play.
+  bool FindChosenOutput();
+  // The calibration in use was made on the sound card CalHeader.Soundcard names; a test about to
+  // run on another (the open mixer device's name) asks first. True when the test may go on.
+  bool ConfirmCalibrationSoundcard();
 
   // Start-up's first step: without a wave output device the user is told (NoSoundCardText) and
   // test and calibration stay unavailable. Returns WaveDevicePresent.
@@ -118,8 +148,8 @@ class Session {
   void LoadStartupCalibration();
 
   // The file commands. Each shows a failure through the host (the system's message box) and
-  // returns false; on failure nothing in the state changes. Open, LoadCalibration and New are
-  // refused while a test runs.
+  // returns false; on failure nothing in the state changes. All are refused while a test runs
+  // (a save would write an audiogram half measured).
   bool OpenAudiogram(const std::string& fileName);
   // Writes the text export when SaveAsText(fileName, fileType), else the audiogram file.
   bool SaveAudiogram(const std::string& fileName, int32_t fileType);
@@ -138,9 +168,11 @@ class Session {
   bool AcceptNewCalibration(const std::string& person, const std::string& headphones,
                             const std::string& comment);
 
-  // The New Test command (the test procedure's NewTest1Click) and the Retest command. A command
-  // that completed a run and left results is kept in the archive before it returns (an aborted
-  // run is not kept); what went wrong with the archive is said in one message.
+  // The New Test and Retest commands (the test procedure's NewTest1Click and Retest1Click), each
+  // first finding the chosen output (FindChosenOutput) and asking about another sound card
+  // (ConfirmCalibrationSoundcard) when it would play.
+  // A command that completed a run and left results is kept in the archive before it returns
+  // (an aborted run is not kept); what went wrong with the archive is said in one message.
   void NewTest();
   void Retest();
 
@@ -176,6 +208,13 @@ class Session {
   void KeepRun(TestOrigin origin);
   // The end of a settings load: the follow-up ends it, then its failure is shown as an error.
   bool EndSettingsLoad(SettingsFollowUp& followUp, const std::optional<Failure>& failure);
+  // After a load: the list entries of the devices the key chose, by name where it keeps one;
+  // where it keeps none (a key of before), the record takes the name of the entry its number
+  // chooses, so that OK keeps it. Returns the mixer device number to open, or nullopt when the
+  // named mixer device is not there.
+  std::optional<int32_t> ChosenDevicesFromLists(SettingsFollowUp& followUp, int32_t mixerNumber);
+  // Before a run would play: the output found and the calibration's sound card confirmed.
+  bool ReadyToPlayTest();
 
   DeviceTestSound sound_;
   TestProcedure procedure_;

@@ -40,16 +40,15 @@ class RegistryKey {
   // key that may only be read says so here). Another program's values written meanwhile stay.
   virtual void WriteDword(const std::string& name, uint32_t value) = 0;
   virtual void WriteString(const std::string& name, const std::string& value) = 0;
-  // Several REG_DWORD or REG_SZ values at once; a store that can, writes them in one change.
-  virtual void WriteValues(const std::vector<std::pair<std::string, RegistryValue>>& values) {
-    for (const auto& [name, value] : values) {
-      if (value.Type == RegistryValueType::Dword)
-        WriteDword(name, value.Number);
-      else
-        WriteString(name, value.Text);
-    }
-  }
+  // Several REG_DWORD or REG_SZ values at once. A store that can writes them in one change, all or
+  // none; this one writes them in turn, and the values before a failure stay written. A failure
+  // throws SonavelError naming the value at which the store stopped (RegistrySetFailedText) with
+  // the reason after it.
+  virtual void WriteValues(const std::vector<std::pair<std::string, RegistryValue>>& values);
 };
+
+// The text of a failed write of a value: "Failed to set data for 'NAME'".
+std::string RegistrySetFailedText(const std::string& valueName);
 
 enum class KeyPaths {
   FirstOnly,            // the key's first path

@@ -77,6 +77,53 @@ constexpr std::array<RegistryField, RegistryFieldCount> MakeFields() {
 
 constexpr std::array<RegistryField, RegistryFieldCount> Fields = MakeFields();
 
+constexpr OptionalRegistryField OptionalFields[] = {
+    // The devices by name: a key without them finds the devices by their numbers, as before.
+    {X(0, "Wave Out Device Name", "WaveOutDeviceName", &S::WaveOutDeviceName), 0, ""},
+    {X(0, "Mixer Device Name", "MixerDeviceName", &S::MixerDeviceName), 0, ""},
+};
+
+// An optional value into the record: the key's value when it has the field's type, else the
+// row's default.
+void LoadOptionalField(RegistryKey& key, SettingsRecord& s, const OptionalRegistryField& o,
+                       SettingsFollowUp& followUp) {
+  const RegistryField& f = o.Field;
+  const std::optional<RegistryValue> v = key.Value(f.ValueName);
+  const bool isText = v && (v->Type == RegistryValueType::String || v->Type == RegistryValueType::ExpandString);
+  const bool isNumber = v && v->Type == RegistryValueType::Dword;
+  const auto assign = [](auto& field, auto value) {
+    if (field == value) return false;
+    field = std::move(value);
+    return true;
+  };
+  bool changed = false;
+  switch (f.Type) {
+    case T::Boolean:
+      changed = assign(s.*f.Boolean, isNumber ? v->Number != 0 : o.DefaultNumber != 0);
+      break;
+    case T::Integer:
+      changed = assign(s.*f.Integer, static_cast<int32_t>(isNumber ? v->Number : o.DefaultNumber));
+      break;
+    case T::Text:
+      changed = assign(s.*f.Text, isText ? v->Text : std::string(o.DefaultText));
+      break;
+  }
+  if (changed) followUp.SettingChanged(f);
+}
+
+RegistryValue StoredValueOf(const SettingsRecord& s, const RegistryField& f) {
+  switch (f.Type) {
+    case T::Boolean:
+      return {RegistryValueType::Dword, s.*f.Boolean ? 1u : 0u, ""};
+    case T::Integer:
+      return {RegistryValueType::Dword,
+              f.ColourIndex >= 0 ? s.GraphColours[f.ColourIndex] : static_cast<uint32_t>(s.*f.Integer), ""};
+    case T::Text:
+      break;
+  }
+  return {RegistryValueType::String, 0, s.*f.Text};
+}
+
 // The two response buttons are one radio group: selecting one clears the other.
 void LoadRadio(SettingsRecord& s, const RegistryField& field, bool value, SettingsFollowUp& followUp) {
   bool& self = s.*field.Boolean;
@@ -177,6 +224,8 @@ void RunFirstStartSequence(RegistryKey& key, SettingsFollowUp& followUp, Host& h
 
 const std::array<RegistryField, RegistryFieldCount>& RegistryFields() { return Fields; }
 
+std::span<const OptionalRegistryField> OptionalRegistryFields() { return OptionalFields; }
+
 std::array<const RegistryField*, RegistryFieldCount> RegistryStoreOrder() {
   std::array<const RegistryField*, RegistryFieldCount> order{};
   for (int32_t i = 0; i < 45; ++i) order[i] = &Fields[i];
@@ -191,6 +240,19 @@ std::string RegistryInvalidDataText(const std::string& valueName) {
 
 std::string RegistrySetFailedText(const std::string& valueName) {
   return "Failed to set data for '" + valueName + "'";
+}
+
+void RegistryKey::WriteValues(const std::vector<std::pair<std::string, RegistryValue>>& values) {
+  for (const auto& [name, value] : values) {
+    try {
+      if (value.Type == RegistryValueType::Dword)
+        WriteDword(name, value.Number);
+      else
+        WriteString(name, value.Text);
+    } catch (const SonavelError& e) {
+      throw SonavelError(RegistrySetFailedText(name) + ": " + e.what());
+    }
+  }
 }
 
 void ApplyRegistryDefaults(SettingsRecord& Settings, SettingsFollowUp& followUp) {
@@ -225,6 +287,9 @@ RegistryLoadResult LoadRegistryValues(KeyStore& store, SettingsRecord& Settings,
     result.FailedValue = f.ValueName;
     break;
   }
+  // The program's own values are read whatever became of the 47: none of them costs another.
+  if (key)
+    for (const OptionalRegistryField& o : OptionalFields) LoadOptionalField(*key, Settings, o, followUp);
   key.reset();
   if (result.Failed) {
     ApplyRegistryDefaults(Settings, followUp);
@@ -251,22 +316,9 @@ RegistryLoadResult ReadRegistry(KeyStore& store, SettingsRecord& Settings, Setti
 
 std::vector<std::pair<std::string, RegistryValue>> RegistryValuesOf(const SettingsRecord& s) {
   std::vector<std::pair<std::string, RegistryValue>> values;
-  for (const RegistryField* f : RegistryStoreOrder()) {
-    RegistryValue v;
-    switch (f->Type) {
-      case T::Boolean:
-        v = {RegistryValueType::Dword, s.*f->Boolean ? 1u : 0u, ""};
-        break;
-      case T::Integer:
-        v = {RegistryValueType::Dword,
-             f->ColourIndex >= 0 ? s.GraphColours[f->ColourIndex] : static_cast<uint32_t>(s.*f->Integer), ""};
-        break;
-      case T::Text:
-        v = {RegistryValueType::String, 0, s.*f->Text};
-        break;
-    }
-    values.emplace_back(f->ValueName, std::move(v));
-  }
+  for (const RegistryField* f : RegistryStoreOrder()) values.emplace_back(f->ValueName, StoredValueOf(s, *f));
+  for (const OptionalRegistryField& o : OptionalFields)
+    values.emplace_back(o.Field.ValueName, StoredValueOf(s, o.Field));
   return values;
 }
 
@@ -287,18 +339,10 @@ std::vector<std::pair<std::string, RegistryValue>> InstalledKeyValues(const Sett
 }
 
 void WriteRegistry(KeyStore& store, const SettingsRecord& Settings) {
+  const std::vector<std::pair<std::string, RegistryValue>> values = RegistryValuesOf(Settings);
   std::unique_ptr<RegistryKey> key = store.OpenKey(KeyPaths::FirstElseAlternative);
-  for (const auto& [name, value] : RegistryValuesOf(Settings)) {
-    if (!key) throw SonavelError(RegistrySetFailedText(name));
-    try {
-      if (value.Type == RegistryValueType::Dword)
-        key->WriteDword(name, value.Number);
-      else
-        key->WriteString(name, value.Text);
-    } catch (const SonavelError& e) {
-      throw SonavelError(RegistrySetFailedText(name) + ": " + e.what());
-    }
-  }
+  if (!key) throw SonavelError(RegistrySetFailedText(values.front().first));
+  key->WriteValues(values);
 }
 
 }  // namespace sonavel

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,18 @@ constexpr int32_t RegistryFieldCount = 47;
 const std::array<RegistryField, RegistryFieldCount>& RegistryFields();
 // The store's order: 1..45, then 47, then 46.
 std::array<const RegistryField*, RegistryFieldCount> RegistryStoreOrder();
+
+// The values of the key beyond the system's 47: the program's own settings. Each may be missing
+// (an older key, one exported on Windows) or hold another type; its field then takes the default
+// given here, without a message and without touching any other value, also when the load of the
+// 47 stopped at one of them. The store writes them after the 47, in this table's order. A setting
+// of the program's own is one row here, and its field in the record starts at the row's default.
+struct OptionalRegistryField {
+  RegistryField Field;           // Number 0
+  uint32_t DefaultNumber = 0;    // a Boolean (0 or 1) or an integer
+  const char* DefaultText = "";  // a text
+};
+std::span<const OptionalRegistryField> OptionalRegistryFields();
 
 constexpr const char* RegistryReadErrorText = "Fehler beim Lesen der Registry! Benutze Standardwerte.";
 constexpr const char* FirstRunValueName = "FirstRun";
@@ -107,8 +120,8 @@ struct RegistryLoadResult {
 };
 
 // Steps 1 to 4 of the load: every value in table order into the record, stopping at the first
-// one that fails (then ApplyRegistryDefaults). A failed load is told by the result's failure,
-// which the caller shows.
+// one that fails (then ApplyRegistryDefaults); then, from a key that opened, the optional values.
+// A failed load is told by the result's failure, which the caller shows.
 RegistryLoadResult LoadRegistryValues(KeyStore& store, SettingsRecord& Settings, SettingsFollowUp& followUp);
 
 // Reads FirstRun and runs the first-start sequence when it is 1. A FirstRun that is missing or
@@ -123,11 +136,12 @@ RegistryLoadResult ReadRegistry(KeyStore& store, SettingsRecord& Settings, Setti
 // entry of both device lists (none when a list is empty). No other field changes.
 void ApplyRegistryDefaults(SettingsRecord& Settings, SettingsFollowUp& followUp);
 
-// Stores the record in the store's order. A failure throws SonavelError naming the value;
-// the values written before it stay written.
+// Stores the record in the store's order, the optional values after it, in one change of the key
+// (RegistryKey::WriteValues): the key-file store reads the file once, sets every value and
+// replaces it once. A failure throws SonavelError naming the value at which the store stopped.
 void WriteRegistry(KeyStore& store, const SettingsRecord& Settings);
 
-// The values of the record as the store writes them, in the store's order.
+// The values of the record as the store writes them, in the store's order, then the optional ones.
 std::vector<std::pair<std::string, RegistryValue>> RegistryValuesOf(const SettingsRecord& Settings);
 
 // The settings an installation writes: the defaults, with the first entry of each device list.
@@ -139,6 +153,6 @@ std::vector<std::pair<std::string, RegistryValue>> InstalledKeyValues(const Sett
 
 // The texts of failed registry operations; each names the value.
 std::string RegistryInvalidDataText(const std::string& valueName);
-std::string RegistrySetFailedText(const std::string& valueName);
+// RegistrySetFailedText: settings/key_store.h.
 
 }  // namespace sonavel

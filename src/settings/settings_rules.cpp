@@ -1,26 +1,15 @@
 #include "settings/settings_rules.h"
 
-#include "core/regional.h"
 #include "core/utf8.h"
 #include "results/analysis.h"
 
 namespace sonavel {
 
-namespace {
-
-std::optional<double> ReadBounded(const DialogBounds& b, const std::string& text, char decimalSeparator) {
-  if (b.Kind == NumberKind::Decimal) return ParseDecimal(text, decimalSeparator);
-  if (const std::optional<int32_t> n = ParseWholeNumber(text)) return *n;
-  return std::nullopt;
-}
-
-}  // namespace
-
-std::string BoundedFieldText(BoundedField field, const std::string& text, char decimalSeparator) {
+std::string BoundedFieldText(BoundedField field, const std::string& text) {
   const TestParameterRow& row = TestParameterOf(ParameterOf(field));
   const DialogBounds& b = row.Dialog;
   std::string result = text;
-  std::optional<double> value = ReadBounded(b, result, decimalSeparator);
+  std::optional<double> value = ReadNumberText(b.Kind, result);
   if (!value) return row.Default;
   if (*value > b.Upper) {
     result = std::to_string(b.Upper);

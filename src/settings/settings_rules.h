@@ -48,8 +48,9 @@ static_assert(TestParameterOf(ParameterOf(BoundedField::BeepTimeEdit)).Dialog.Bo
 // The text the field holds after the user left it: the upper bound is tested first, then the
 // lower bound on the text as it then stands; a number within the bounds stays exactly as typed
 // (007 stays 007), a text that does not convert takes the field's default. The two durations
-// are read in the user's number format, the other two as whole numbers.
-std::string BoundedFieldText(BoundedField field, const std::string& text, char decimalSeparator);
+// are read as decimal numbers with either separator, as every reader of the key reads them
+// (ReadNumberText), the other two as whole numbers.
+std::string BoundedFieldText(BoundedField field, const std::string& text);
 
 // The text of that field in the record.
 std::string& BoundedFieldOf(SettingsRecord& s, BoundedField field);

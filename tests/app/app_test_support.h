@@ -36,7 +36,7 @@ inline std::string Fixture(const std::string& name) { return test::DataPath(name
 struct MainWindowRig {
   explicit MainWindowRig(bool waveDevice = true, const std::string& mixerFixture = DefaultMixerFixture)
       : host(),
-        waveOut(host, waveDevice ? std::vector<WaveOutCaps>{{"Sonavel Simulated Output", 0x0100}}
+        waveOut(host, waveDevice ? std::vector<WaveOutCaps>{{"Sonavel Simulated Output", 0x0100, "sonavel_sim_output"}}
                                  : std::vector<WaveOutCaps>{}),
         mixer(ParseMixerFixture(mixerFixture)),
         joystick(host),

@@ -95,7 +95,7 @@ TEST(SettingsDialog, WindowPagesAndTexts) {
   d.close();
 }
 
-TEST(SettingsDialog, BoundsOnLeavingAFieldInTheUsersNumberFormat) {
+TEST(SettingsDialog, BoundsOnLeavingAFieldWithEitherDecimalSeparator) {
   SettingsRig rig;
   TfrmSettings& d = rig.dialog();
   struct Case {
@@ -106,7 +106,8 @@ TEST(SettingsDialog, BoundsOnLeavingAFieldInTheUsersNumberFormat) {
       {d.TestTimeEdit, "7", "10"},    {d.TestTimeEdit, "75", "60"},   {d.TestTimeEdit, "abc", "30"},
       {d.TestTimeEdit, "10", "10"},   {d.TestTimeEdit, "030", "030"}, {d.ReverseEdit, "007", "007"},
       {d.PauseTimeEdit, "-1", "0"},   {d.PauseTimeEdit, "9", "5"},    {d.PauseTimeEdit, "", "1"},
-      {d.BeepTimeEdit, "0,5", "0,5"}, {d.BeepTimeEdit, "0.5", "1"},   {d.ReverseEdit, "1", "2"},
+      {d.BeepTimeEdit, "0.5", "0.5"}, {d.ReverseEdit, "1", "2"},      {d.BeepTimeEdit, "0,5", "0,5"},
+      {d.BeepTimeEdit, "0,5.1", "1"},
   };
   for (const Case& c : cases) {
     Type(c.edit, QString::fromUtf8(c.typed));
@@ -396,7 +397,9 @@ TEST(SettingsDialog, AWindowsExportLoadsAndOkWritesItBackInItsEncoding) {
           line.startsWith(QStringLiteral("\"Min. Reversals\"")) ||
           line.startsWith(QStringLiteral("\"Cal Filename\"")) ||
           line.startsWith(QStringLiteral("\"Wave Out Device Number\"")) ||
-          line.startsWith(QStringLiteral("\"Mixer Device Number\"")))
+          line.startsWith(QStringLiteral("\"Mixer Device Number\"")) ||
+          line.startsWith(QStringLiteral("\"Wave Out Device Name\"")) ||
+          line.startsWith(QStringLiteral("\"Mixer Device Name\"")))
         continue;
       kept.push_back(line.toStdString());
     }

@@ -2,10 +2,13 @@
 // virtual clock.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <set>
 
 #include "app/bio_cal_wizard.h"
@@ -251,8 +254,9 @@ TEST(Aborts, ClosingTheProgramDuringTheStartBoxPlaysNoTone) {
 
 // A running test keeps its devices, its calibration and its audiogram: the compatibility test
 // open beside the main window stops its tone and cannot play or move a slider, the commands that
-// would change the run are off and refused by key and by call, the settings' device lists are
-// off, the results may be looked at, and the run's end leaves the main window to the results.
+// would change the run or open a dialog that waits for the user (file, colour and printer
+// dialogs, the desktop tools) are off and refused by key and by call, the settings' device lists
+// are off, the results may be looked at, and the run's end leaves the main window to the results.
 TEST(RunGuard, NothingChangesARunningTestsDevicesCalibrationOrAudiogram) {
   TestRunRig r;
   TfrmMain& w = r.Window();
@@ -260,9 +264,13 @@ TEST(RunGuard, NothingChangesARunningTestsDevicesCalibrationOrAudiogram) {
   settings.Trial = false;
   settings.AutoRetest = false;
   r.State().ResultsPresent = true;  // an audiogram was on screen before the test
-  int fileDialogs = 0;
+  int fileDialogs = 0, colourDialogs = 0;
   r.rig.desktop.File = [&](const FileDialogRequest&) -> std::optional<FileChoice> {
     ++fileDialogs;
+    return std::nullopt;
+  };
+  r.rig.desktop.Colours = [&](Colour) -> std::optional<Colour> {
+    ++colourDialogs;
     return std::nullopt;
   };
   const CalibrationTable calibration = r.State().CalibrationData;
@@ -288,22 +296,28 @@ TEST(RunGuard, NothingChangesARunningTestsDevicesCalibrationOrAudiogram) {
     EXPECT_FALSE(compat.Rules().TonePlaying());
 
     for (QAction* off : {w.New1, w.Open1, w.EarCalibration1, w.LoadCalibration1, w.CheckorRecalibratebyEar1,
-                         w.TestCompatibility1, w.NewTest1, w.Retest1, w.Retest2})
+                         w.TestCompatibility1, w.NewTest1, w.Retest1, w.Retest2, w.Save1, w.SaveAs1, w.Print1,
+                         w.PrinterSetup1, w.SaveReport1, w.CompareWith1})
       EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
-    for (QAction* on : {w.CalInfo1, w.ViewResults1, w.Save1, w.Options1})
+    for (QAction* on : {w.CalInfo1, w.ViewResults1, w.Options1})
       EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
     // Neither the keys nor the commands themselves reach anything.
     for (const QKeySequence& key : {QKeySequence(Qt::Key_F2), QKeySequence(Qt::Key_F3), QKeySequence(Qt::Key_F4),
                                     QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_O),
+                                    QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_P),
                                     QKeySequence(Qt::Key_F5)})
       QTest::keySequence(&w, key);
     w.New1Click();
     w.Open1Click();
+    w.Save1Click();
+    w.SaveReport1Click();
+    w.CompareWith1Click();
+    w.Print1Click();
+    w.PrinterSetup1Click();
     w.LoadCalibration1Click();
     w.Calibration().SubjCal1Click();
     w.Calibration().SubjRecal1Click();
     w.Calibration().TestCompatibility1Click();
-    EXPECT_EQ(fileDialogs, 0);
     EXPECT_FALSE(w.Calibration().BioCal().isVisible());
 
     w.Options1->trigger();
@@ -311,10 +325,25 @@ TEST(RunGuard, NothingChangesARunningTestsDevicesCalibrationOrAudiogram) {
     EXPECT_TRUE(st.isVisible());
     EXPECT_FALSE(st.WaveOutDevice->isEnabled());
     EXPECT_FALSE(st.MixerDevice->isEnabled());
+    for (QPushButton* off : {st.Change, st.btnChooseCal, st.Button1, st.Button2})
+      EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+    st.ChangeClick();
+    st.btnChooseCalClick();
+    st.Button1Click();
+    st.Button2Click();
     st.close();
 
     w.ViewResults1Click();
     EXPECT_TRUE(w.ResultsWindow().isVisible());
+    EXPECT_FALSE(w.ResultsWindow().PrintButton->isEnabled());
+    w.ResultsWindow().PrintButtonClick();
+
+    EXPECT_EQ(fileDialogs, 0);
+    EXPECT_EQ(colourDialogs, 0);
+    EXPECT_TRUE(r.rig.desktop.PrinterRequests.empty());
+    EXPECT_TRUE(r.rig.desktop.StartedTools.empty());
+    EXPECT_FALSE(w.GetSession().SaveAudiogram(r.rig.Dir("during.aud"), 1));
+    EXPECT_FALSE(std::filesystem::exists(r.rig.Dir("during.aud")));
   });
   w.NewTest1Click();
   ASSERT_TRUE(checked);
@@ -340,13 +369,69 @@ TEST(RunGuard, NothingChangesARunningTestsDevicesCalibrationOrAudiogram) {
   // Everything the run turned off is on again, the settings' device lists too (their window
   // stays closed: the run's end alone turns them on).
   for (QAction* on : {w.New1, w.Open1, w.EarCalibration1, w.LoadCalibration1, w.CheckorRecalibratebyEar1,
-                      w.TestCompatibility1, w.NewTest1, w.Retest1, w.Retest2})
+                      w.TestCompatibility1, w.NewTest1, w.Retest1, w.Retest2, w.Save1, w.SaveAs1, w.Print1,
+                      w.PrinterSetup1, w.SaveReport1})
     EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
-  for (QWidget* on :
-       {static_cast<QWidget*>(w.SettingsWindow().WaveOutDevice),
-        static_cast<QWidget*>(w.SettingsWindow().MixerDevice), static_cast<QWidget*>(compat.OnButton)})
+  TfrmSettings& st = w.SettingsWindow();
+  for (QWidget* on : std::initializer_list<QWidget*>{st.WaveOutDevice, st.MixerDevice, compat.OnButton, st.Change,
+                                                     st.btnChooseCal, st.Button1, st.Button2, st.TestProcedure,
+                                                     st.rdoCTRL, w.ResultsWindow().PrintButton})
     EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
   compat.close();
+}
+
+// One set of settings per run: during a run the settings window's test-procedure page and the
+// response source are off, so what the user clicks and types there changes nothing, neither in
+// the record nor in the run, which steps, measures and listens as it began; the other pages stay.
+// Once the run has ended, the page takes a change for the next run.
+TEST(RunGuard, TheTestPageCannotChangeARunningTest) {
+  TestRunRig r;
+  TfrmMain& w = r.Window();
+  SettingsRecord& settings = r.State().Settings;
+  settings.Trial = settings.Retest = settings.AutoRetest = false;
+  for (int32_t slot = 1; slot <= MeasuredSlotCount; ++slot) FrequencyCheck(settings, slot) = slot == Slot1000;
+  settings.LevelStep = "5";
+  const SettingsRecord before = settings;
+  TfrmSettings& st = w.SettingsWindow();
+
+  bool checked = false;
+  r.DuringPresentation(2, 0.1, [&] {
+    checked = true;
+    w.Options1->trigger();
+    ASSERT_TRUE(st.isVisible());
+    st.SettingsPages->setCurrentWidget(st.TestProcedure);
+    EXPECT_FALSE(st.TestProcedure->isEnabled());
+    EXPECT_FALSE(st.rdoJoystick->isEnabled());
+    EXPECT_FALSE(st.rdoCTRL->isEnabled());
+    for (QWidget* page : {st.SoundCard, st.FileHandling, st.GraphSettings, st.TabSheet1})
+      EXPECT_TRUE(page->isEnabled()) << page->objectName().toStdString();
+    QTest::mouseClick(st.Check8000, Qt::LeftButton);
+    QTest::mouseClick(st.FirstEar, Qt::LeftButton);
+    QTest::keyClicks(st.LevelStep, "0");
+    QTest::keyClicks(st.ReverseEdit, "2");
+    st.SettingsPages->setCurrentWidget(st.SoundCard);
+    QTest::mouseClick(st.rdoJoystick, Qt::LeftButton);
+    EXPECT_EQ(settings, before);
+    st.close();
+  });
+  w.NewTest1Click();
+  ASSERT_TRUE(checked);
+
+  // 1 kHz only, on the CTRL key nobody pressed, 5 dB a step: each ear climbs from 5 to 75 dB HL,
+  // where the ceiling ends its slot at the 15th tone.
+  EXPECT_EQ(r.Presentations(), 30u);
+  for (int32_t ear = 0; ear < EarCount; ++ear) {
+    EXPECT_EQ(r.State().CurrentAudiogram.Reverse[ear][RecordSlot1000][1], 75) << ear;
+    EXPECT_EQ(r.State().CurrentAudiogram.Reverse[ear][RecordSlotOf(11)][0], 0) << ear;  // 8 kHz untouched
+  }
+  QCoreApplication::processEvents();
+  w.Options1->trigger();
+  EXPECT_TRUE(st.TestProcedure->isEnabled());
+  EXPECT_TRUE(st.rdoJoystick->isEnabled());
+  st.LevelStep->selectAll();
+  QTest::keyClicks(st.LevelStep, "10");
+  EXPECT_EQ(settings.LevelStep, "10");
+  st.close();
 }
 
 // The settings' device lists are off during a run; a choice that reaches them all the same (a

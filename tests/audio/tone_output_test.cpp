@@ -139,7 +139,7 @@ TEST(SetOutputLevels, EdgesOfTheEntryAndTheMixer) {
 
 struct Playback {
   SimHost host;
-  SimWaveOut wave{host, {{"Card A", 0x0105}, {"Card B", 0x0200}}};
+  SimWaveOut wave{host, {{"Card A", 0x0105, "card_a"}, {"Card B", 0x0200, "card_b"}}};
   ToneOutput out{wave};
 
   // Polls as the test does: every 50 ms until done; returns the time it took.

@@ -3,7 +3,10 @@
 
 #include <cstdlib>
 
+#include "audio/output_choice.h"
 #include "cli/cli_test_support.h"
+#include "platform/keyfile/key_file.h"
+#include "settings/registry.h"
 
 namespace sonavel {
 namespace {
@@ -35,14 +38,15 @@ TEST_F(SimulatedAudio, DevicesListsTheEntriesAndTheDefault) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "Wave output devices (sim):\n"
-            "  0  Sonavel Simulated Output Driver Version 1.0\n"
+            "  0  Sonavel Simulated Output Driver Version 1.0  [sonavel_sim_output]\n"
             "Default device: -1  Sonavel Simulated Output Driver Version 1.0\n");
   r = RunCliCommand({"devices", "--json"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(
       r.out,
       "{\"audio\":\"sim\",\"devices\":[{\"index\":0,\"entry\":\"Sonavel Simulated Output Driver Version "
-      "1.0\"}],\"default\":{\"index\":-1,\"entry\":\"Sonavel Simulated Output Driver Version 1.0\"}}\n");
+      "1.0\",\"name\":\"sonavel_sim_output\"}],\"default\":{\"index\":-1,\"entry\":\"Sonavel Simulated Output "
+      "Driver Version 1.0\"}}\n");
 }
 
 TEST_F(SimulatedAudio, MixerShowsTheDevicesTheFoundControlsAndTheListing) {
@@ -77,6 +81,48 @@ TEST_F(SimulatedAudio, PlayRunsTheLoopedToneAndReportsDeviceErrors) {
   r = RunCliCommand({"play", "--freq", "1000", "--level", "-20", "--device", "3", "--seconds", "0.1"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("device 3"), std::string::npos) << r.err;
+}
+
+// A device by its name in the sound system, or the one a settings key chose, found as a test
+// finds it: by the name the key keeps, whatever number it stored beside it.
+TEST_F(SimulatedAudio, PlayFindsADeviceByNameOrAsTheKeyChoseIt) {
+  const std::vector<std::string> tone = {"play", "--freq", "1000", "--level", "-20", "--seconds", "0.1"};
+  const auto with = [&tone](std::vector<std::string> more) {
+    more.insert(more.begin(), tone.begin(), tone.end());
+    return RunCliCommand(more);
+  };
+  auto r = with({"--device", "sonavel_sim_output"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("of device 0 \"sonavel_sim_output\" (sim)"), std::string::npos) << r.out;
+  r = with({"--device", "alsa_output.usb-Headset"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "sonavel-cli play: " + ChosenOutputGoneText("alsa_output.usb-Headset") + "\n");
+
+  test::TempDir dir;
+  int keys = 0;
+  const auto key = [&dir, &keys](int32_t number, const std::string& name) {
+    const std::string path = dir.File(std::to_string(++keys) + ".reg");
+    SettingsRecord s = InstallationSettings();
+    s.WaveOutDevice = number;
+    s.WaveOutDeviceName = name;
+    EXPECT_TRUE(InstallKeyFile(path, InstalledKeyValues(s, false)));
+    return path;
+  };
+  r = with({"--settings", key(5, "sonavel_sim_output")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("of device 0 \"sonavel_sim_output\" (sim)"), std::string::npos) << r.out;
+  r = with({"--settings", key(0, "gone")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(ChosenOutputGoneText("gone")), std::string::npos) << r.err;
+  // A key of before: its number, as a test of before played on it.
+  r = with({"--settings", key(0, "")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("of device 0 (sim)"), std::string::npos) << r.out;
+
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--device", "0", "--settings", key(0, "")},
+        std::vector<std::string>{"--settings", dir.File("missing.reg")}})
+    EXPECT_EQ(with(bad).status, 2) << testing::PrintToString(bad);
 }
 
 TEST_F(SimulatedAudio, BadInputExitsWithStatusTwo) {

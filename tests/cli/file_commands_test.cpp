@@ -251,13 +251,18 @@ TEST(SettingsCommands, InstallThenShowTheSettings) {
         "\nGraphColours[4] = 0xFF000005\n",
         "\nchkLoadCal = true\nchkPrintCal = true\nCalFilename = \"/home/anna/Kalibrierung Müller.cal\"\n"})
     EXPECT_NE(shown.out.find(line), std::string::npos) << line;
-  EXPECT_EQ(std::count(shown.out.begin(), shown.out.end(), '\n'), 47);
+  // The program's own values follow the 47, at their defaults in a key of today.
+  const auto own = OptionalRegistryFields();
+  EXPECT_EQ(std::count(shown.out.begin(), shown.out.end(), '\n'), 47 + static_cast<long>(own.size()));
+  EXPECT_NE(shown.out.find("\nCalFilename = \"/home/anna/Kalibrierung Müller.cal\"\nWaveOutDeviceName = \"\"\n"),
+            std::string::npos);
 
   const cli::JsonValue j = cli::ParseJson(RunCliCommand({"settings", "--json"}).out);
-  ASSERT_EQ(j.members.size(), 41u);
+  ASSERT_EQ(j.members.size(), 41u + own.size());
   EXPECT_EQ(j.members[0].first, "Check125");
   EXPECT_EQ(j.Find("GraphColours")->items[3].integer, 0x00ABCDEF);
-  EXPECT_EQ(j.members.back().first, "CalFilename");
+  EXPECT_EQ(j.members[40].first, "CalFilename");
+  EXPECT_EQ(j.members.back().first, own.back().Field.FieldName);
 
   // Another place by option; the file keeps what was there.
   const std::string other = dir.File("other.reg");

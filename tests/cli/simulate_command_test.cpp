@@ -3,10 +3,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "cli/cli_test_support.h"
 #include "cli/json_reader.h"
+#include "platform/keyfile/key_file.h"
 #include "settings/registry.h"
 #include "test_data.h"
 
@@ -118,6 +120,49 @@ TEST(SimulateCommand, SettingsComeFromTheKeyFile) {
   const cli::JsonValue silencedJson = cli::ParseJson(silenced.out);
   for (const auto& m : silencedJson.Find("messages")->items)
     EXPECT_EQ(m.text.find("Bedienungsanleitung"), std::string::npos);
+}
+
+// A key written on a German desktop ("0,5") drives a test on an English one, and a key written on
+// an English desktop ("0.5") one on a German desktop, with the same thresholds: every reader of
+// the key's numbers takes either decimal separator. The desktop's language is the one the
+// command reads (LC_ALL).
+TEST(SimulateCommand, AKeyTravelsBetweenDesktopLanguages) {
+  test::TempDir dir;
+  const auto key = [&dir](const std::string& name, const std::string& separator) {
+    SettingsRecord s = InstallationSettings();
+    s.BeepTimeEdit = s.PauseTimeEdit = "0" + separator + "5";
+    s.LevelStep = "2" + separator + "5";
+    const std::string path = dir.File(name);
+    EXPECT_TRUE(InstallKeyFile(path, InstalledKeyValues(s, false)));
+    return path;
+  };
+  const std::string german = key("de.reg", ","), english = key("en.reg", ".");
+  const char* saved = std::getenv("LC_ALL");
+  const std::string before = saved ? saved : "";
+  struct Run {
+    std::string key, desktop;
+  } runs[] = {{german, "en_US.UTF-8"}, {english, "de_DE.UTF-8"}, {german, "de_DE.UTF-8"}, {english, "en_US.UTF-8"}};
+  std::vector<std::string> thresholds;
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.key + " on " + run.desktop);
+    setenv("LC_ALL", run.desktop.c_str(), 1);
+    const auto r = RunCliCommand({"simulate", "--out", dir.File("s.aud"), "--settings", run.key, "--left", Left,
+                                  "--right", Right, "--start", "2024-05-06 10:00", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const cli::JsonValue j = cli::ParseJson(r.out);
+    EXPECT_EQ(j.Find("messages")->items.back().text, "Test procedure completed!");
+    // Tones and pauses of half a second each, not the defaults' whole seconds.
+    EXPECT_LT(j.Find("virtualSeconds")->number / j.Find("presentations")->number, 1.5);
+    std::string t;
+    for (const auto& ear : j.Find("threshold")->items)
+      for (const auto& slot : ear.items) t += std::to_string(slot.integer) + " ";
+    thresholds.push_back(t);
+  }
+  if (saved)
+    setenv("LC_ALL", before.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
+  for (const std::string& t : thresholds) EXPECT_EQ(t, thresholds.front());
 }
 
 std::array<double, 11> ThresholdsOf(const std::string& list) {

@@ -557,6 +557,125 @@ def a_demonstration_test_holds_the_screen_saver_and_ends_by_escape_or_close(d):
     check(status == 0, f"the program ended with status {status}")
 
 
+# During a run the program answers the accessibility bus only between its polls, one request each
+# 50 ms: the case below finds every control it needs before the run and only asks their states
+# during it, and finds windows through the window manager.
+TEST_WINDOW_X = "^Audiogramm - "
+
+
+def window_picture(d, name_regex):
+    """A window as it is on the screen now."""
+    out = g.xdotool("getwindowgeometry", "--shell", str(g.window_id(name_regex)))
+    geometry = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+    return d.picture(int(geometry["X"]), int(geometry["Y"]), int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
+
+
+def run_keeps_its_pace(d, what):
+    """The run goes on: within a few tones (half a second each) the test window's trace or light
+    has moved. A dialog with its own event loop inside the run's wait would hold both still."""
+    before = window_picture(d, TEST_WINDOW_X)
+    wait_until(lambda: window_picture(d, TEST_WINDOW_X) != before, 1.5, f"the run to go on after {what}")
+
+
+def no_window_appears(name_regex, seconds=1.5):
+    """No window whose title matches `name_regex` shows within `seconds`."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        check(not g.visible_windows(name_regex), f"a window {name_regex!r} opened during the run")
+        time.sleep(0.1)
+
+
+def menu_entries(main, title):
+    """The entries of the main window's menu `title` by name, and the menu's own item."""
+    item = main.find("menu bar").find("menu item", title)
+    return item, {m.name: m for m in item.find_all("menu item", showing=False)}
+
+
+@case
+def no_dialog_stops_a_running_test(d):
+    """During a run every command whose dialog waits for the user is off: Ctrl+S and Ctrl+P open
+    nothing, Speichern, Drucken, Druckereinstellungen and the report are off in the menu, the
+    settings window's colour, file and tool buttons, its test page and the response source are
+    off, the results window's Drucken is off; and the run keeps its pace through all of it. Once
+    it has ended, the commands are on again."""
+    # Eleven frequencies of up to a minute each: the run lasts longer than the case.
+    every = {f"Test {hz}Hz": "dword:00000001" for hz in (125, 250, 500, 750, 1000, 1500, 2000, 3000, 4000, 6000, 8000)}
+    d.install_key(values={**SHORT_TEST, **every, "Trial Run": "dword:00000000", "Max. Test time(s)": '"60"'})
+    p, main = start(d, "--demo", sample_audiogram(d))
+    # The controls, found while nothing runs.
+    file_menu, entries = menu_entries(main, "Datei")
+    st = open_settings(p, main)
+    settings = {name: st.find(role, name, showing=False) for role, name in
+                (("check box", "125 Hz"), ("check box", "Probelauf"), ("radio button", "STRG-Taste"),
+                 ("push button", "Windows Multimedia-Optionen"), ("push button", "Change..."),
+                 ("push button", "Datei auswählen"), ("page tab", "Hardware"), ("page tab", "Diagramm"),
+                 ("page tab", "Calibration"), ("page tab", "Testverfahren"))}
+    check(all(c.is_enabled() for c in settings.values()), "a control of the settings is off before the run")
+    g.close_window(g.exactly(SETTINGS))
+    p.no_window(SETTINGS)
+    activate(MAIN)
+    key("F8")
+    results = p.window("Ergebnisse und Statistik")
+    printing, ok = results.find("push button", "Drucken"), results.find("push button", "OK")
+    check(printing.is_enabled(), "the results window's Drucken is off before the run")
+    ok.click()
+    p.no_window("Ergebnisse und Statistik")
+
+    activate(MAIN)
+    key("F5")
+    answer(p, "Bedienungsanleitung", "Nein")
+    answer(p, "Beim Loslassen startet", "OK")
+    wait_until(lambda: g.visible_windows("^Audiogramm - H.{1,4}rtest"), 5, "the test to start")
+    run_keeps_its_pace(d, "the start")
+
+    activate(MAIN)
+    key("ctrl+s")
+    key("ctrl+p")
+    no_window_appears("Save Audiogram|Drucken|Print")
+    run_keeps_its_pace(d, "Ctrl+S and Ctrl+P")
+
+    file_menu.click()
+    for off in ("Speichern", "Drucken", "Druckereinstellungen", "Bericht als PDF speichern …"):
+        check(not entries[off].is_enabled(), f"{off!r} is on during the run")
+    check(entries["Einstellungen"].is_enabled(), "the settings are off during the run")
+    entries["Speichern"].click()
+    entries["Druckereinstellungen"].click()
+    no_window_appears("Save Audiogram|Drucken|Print")
+    run_keeps_its_pace(d, "the File menu")
+    entries["Einstellungen"].click()
+    wait_until(lambda: g.visible_windows(g.exactly(SETTINGS)), 5, "the settings window")
+    settings["Testverfahren"].click()
+    for name in ("125 Hz", "Probelauf"):
+        check(not settings[name].is_enabled(), f"{name!r} of the test page is on during the run")
+    for tab, button in (("Hardware", "Windows Multimedia-Optionen"), ("Diagramm", "Change..."),
+                        ("Calibration", "Datei auswählen")):
+        settings[tab].click()
+        check(not settings[button].is_enabled(), f"{button!r} is on during the run")
+        settings[button].click()
+        if tab == "Hardware":
+            check(not settings["STRG-Taste"].is_enabled(), "the response source is on during the run")
+    no_window_appears("Farbe|Colo|Open Calibration Data File")
+    run_keeps_its_pace(d, "the settings window's buttons")
+    g.close_window(g.exactly(SETTINGS))
+
+    activate(MAIN)
+    key("F8")
+    wait_until(lambda: g.visible_windows("^Ergebnisse und Statistik$"), 5, "the results window")
+    check(not printing.is_enabled(), "the results window's Drucken is on during the run")
+    printing.click()
+    no_window_appears("Drucken|Print")
+    run_keeps_its_pace(d, "the results window's Drucken")
+    ok.click()
+
+    activate(p.window(re.compile("^Audiogramm - Hörtest")).name)
+    key("Escape")
+    answer(p, "Testprozedur unterbrochen!", "OK")
+    p.no_window(TEST_WINDOW)
+    # (Drucken and the report wait for results, which the aborted run cleared.)
+    for on in ("Speichern", "Druckereinstellungen"):
+        wait_until(lambda: entries[on].is_enabled(), 2, f"{on!r} to be on again after the run")
+
+
 @case
 def a_self_test_starts_when_ctrl_is_let_go(d):
     """Testing himself, the listener holds CTRL while he clicks OK in the start box; the test
@@ -565,7 +684,7 @@ def a_self_test_starts_when_ctrl_is_let_go(d):
     short = {**SHORT_TEST, "Trial Run": "dword:00000000", "Reload Cal File": "dword:00000001",
              "Cal Filename": f'"{cal}"'}
     d.install_key(values=short)
-    p, main = start(d)
+    p, main = start(d, extra_env=calibrated_card(d))
     key("F5")
     answer(p, "Bedienungsanleitung", "Nein")
     box = p.message_box("Beim Loslassen startet")
@@ -582,6 +701,12 @@ def a_self_test_starts_when_ctrl_is_let_go(d):
     key("Escape")
     answer(p, "Testprozedur unterbrochen!", "OK")
     p.no_window(TEST_WINDOW)
+
+
+def calibrated_card(d):
+    """The simulated card that tests/data/full-scale.cal was made on, so that a test on it asks
+    nothing about another sound card."""
+    return {"SONAVEL_MIXER_FIXTURE": os.path.join(d.source_dir, "tests", "data", "full-scale-mixer.txt")}
 
 
 def response_light_on(d, test):
@@ -602,7 +727,7 @@ def ctrl_in_another_program_is_no_response(d):
     short = {**SHORT_TEST, "Trial Run": "dword:00000000", "Reload Cal File": "dword:00000001",
              "Cal Filename": f'"{cal}"', "Max. Test time(s)": '"60"'}
     d.install_key(values=short)
-    p, main = start(d)
+    p, main = start(d, extra_env=calibrated_card(d))
     key("F5")
     answer(p, "Bedienungsanleitung", "Nein")
     answer(p, "Beim Loslassen startet", "OK")

@@ -23,7 +23,9 @@ TEST(ReadTestInputs, TheRunsLimitsAtTheirEdges) {
       {&S::BeepTimeEdit, "0,01", ""},
       {&S::BeepTimeEdit, "60", ""},
       {&S::BeepTimeEdit, "60,01", "\"Signaldauer\": \"60,01\" liegt nicht zwischen 0 und 60 Sekunden"},
-      {&S::BeepTimeEdit, "1.5", "\"Signaldauer\": \"1.5\" ist keine Zahl"},
+      {&S::BeepTimeEdit, "1.5", ""},  // written on a desktop with the decimal point
+      {&S::BeepTimeEdit, "60.01", "\"Signaldauer\": \"60.01\" liegt nicht zwischen 0 und 60 Sekunden"},
+      {&S::BeepTimeEdit, "1,5.0", "\"Signaldauer\": \"1,5.0\" ist keine Zahl"},
       {&S::PauseTimeEdit, "0", ""},
       {&S::PauseTimeEdit, "-0,01", "\"Lückendauer\": \"-0,01\" liegt nicht zwischen 0 und 60 Sekunden"},
       {&S::PauseTimeEdit, "61", "\"Lückendauer\": \"61\" liegt nicht zwischen 0 und 60 Sekunden"},
@@ -31,6 +33,7 @@ TEST(ReadTestInputs, TheRunsLimitsAtTheirEdges) {
       {&S::LevelStep, "", "\"Pegelschritt\": \"\" ist keine Zahl"},
       {&S::LevelStart, "-200", ""},
       {&S::LevelStart, "2,5", "\"Anfangspegel\": \"2,5\" ist keine ganze Zahl"},
+      {&S::LevelStart, "2.0", "\"Anfangspegel\": \"2.0\" ist keine ganze Zahl"},
       // The test time rounds (halves to even) to at least one second.
       {&S::TestTimeEdit, "0,5", "\"Testdauer pro Frequenz\": \"0,5\" liegt nicht zwischen 1 und 3600 Sekunden"},
       {&S::TestTimeEdit, "0,51", ""},
@@ -46,7 +49,7 @@ TEST(ReadTestInputs, TheRunsLimitsAtTheirEdges) {
   for (const Case& c : cases) {
     SettingsRecord s;
     s.*c.field = c.text;
-    const std::optional<Failure> refused = FailureOf([&] { ReadTestInputs(s, ','); });
+    const std::optional<Failure> refused = FailureOf([&] { ReadTestInputs(s); });
     if (*c.refusal == '\0') {
       EXPECT_FALSE(refused.has_value()) << c.text << ": " << refused->Text;
     } else {
@@ -62,7 +65,7 @@ TEST(ReadTestInputs, TheRunsLimitsAtTheirEdges) {
 // The record's defaults as the run reads them, and the first field that fails is the one named.
 TEST(ReadTestInputs, TheDefaultsRunAndTheFirstBadFieldIsNamed) {
   SettingsRecord s;
-  const TestInputs r = ReadTestInputs(s, ',');
+  const TestInputs r = ReadTestInputs(s);
   EXPECT_EQ(r.BeepTime, 1);
   EXPECT_EQ(r.PauseTime, 1);
   EXPECT_EQ(r.LevelStep, 3);
@@ -74,7 +77,7 @@ TEST(ReadTestInputs, TheDefaultsRunAndTheFirstBadFieldIsNamed) {
 
   s.ReverseEdit = "x";
   s.PauseTimeEdit = "x";
-  const std::optional<Failure> refused = FailureOf([&] { ReadTestInputs(s, ','); });
+  const std::optional<Failure> refused = FailureOf([&] { ReadTestInputs(s); });
   ASSERT_TRUE(refused.has_value());
   EXPECT_NE(refused->Text.find("\"Lückendauer\""), std::string::npos);
 }

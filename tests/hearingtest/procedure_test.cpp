@@ -432,7 +432,7 @@ TEST_F(TestProcedureTest, InvalidSettingsAreRefusedBeforeAnythingChanges) {
   } cases[] = {
       {&SettingsRecord::LevelStart, "2.5", "Anfangspegel"},
       {&SettingsRecord::LevelStart, "", "Anfangspegel"},
-      {&SettingsRecord::BeepTimeEdit, "1.5", "Signaldauer"},
+      {&SettingsRecord::BeepTimeEdit, "1,5.0", "Signaldauer"},
       {&SettingsRecord::BeepTimeEdit, "0", "Signaldauer"},
       {&SettingsRecord::PauseTimeEdit, "-1", "Lückendauer"},
       {&SettingsRecord::LevelStep, "drei", "Pegelschritt"},

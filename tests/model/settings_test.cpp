@@ -68,5 +68,32 @@ TEST(Settings, FrequencyCheckOutsideTheTestSlotsThrows) {
   EXPECT_THROW(FrequencyCheck(s, 12), std::out_of_range);
 }
 
+// Every reader of a test parameter (the run, the chart, the results) reads its text alike: either
+// decimal separator in the decimal fields, whole numbers only in the whole ones, and where the
+// text holds no number the chart and the results go on with the field's default.
+TEST(Settings, EachTestParameterHasOneReader) {
+  using P = TestParameter;
+  struct Case {
+    P parameter;
+    const char* text;
+    std::optional<double> read;
+    double orDefault;
+  } cases[] = {
+      {P::BeepTimeEdit, "0,5", 0.5, 0.5},  {P::BeepTimeEdit, "0.5", 0.5, 0.5},
+      {P::BeepTimeEdit, " 1,25 ", 1.25, 1.25}, {P::BeepTimeEdit, "1.000,5", std::nullopt, 1},
+      {P::PauseTimeEdit, "x", std::nullopt, 1}, {P::LevelStep, "2,5", 2.5, 2.5},
+      {P::LevelStep, "", std::nullopt, 3},    {P::TestTimeEdit, "30.5", 30.5, 30.5},
+      {P::LevelStart, "-10", -10, -10},       {P::LevelStart, "5,0", std::nullopt, 0},
+      {P::LevelStart, "5.0", std::nullopt, 0}, {P::ReverseEdit, "8", 8, 8},
+      {P::ReverseEdit, "8.5", std::nullopt, 6},
+  };
+  for (const Case& c : cases) {
+    SettingsRecord s;
+    TestParameterText(s, c.parameter) = c.text;
+    EXPECT_EQ(ReadTestParameter(s, c.parameter), c.read) << c.text;
+    EXPECT_EQ(TestParameterOrDefault(s, c.parameter), c.orDefault) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace sonavel

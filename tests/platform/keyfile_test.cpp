@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -353,6 +354,55 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> old_;
 };
+
+// OK in the settings window stores the whole record in one change of the key file: the file is
+// read once under the key's lock, every value set, and a single temporary file synced and renamed
+// over the key. The sync step runs twice: once for that file, the one file sync, and once for
+// the folder after the rename, which is what makes the rename itself survive a power cut (a
+// directory sync, not a file's). Value by value, the store made 48 files with 96 syncs.
+TEST(KeyFileStore, OneStoreOfTheRecordIsOneFileSyncAndOneRename) {
+  TempDir dir;
+  const std::string path = dir.File("Sonavel.reg");
+  ASSERT_TRUE(InstallKeyFile(path, InstalledKeyValues(InstallationSettings(), false)));
+  KeyFileStore store({path, ""});
+  std::vector<std::string> synced;
+  store.SetSyncStep([&synced](int fd, const std::string& what) {
+    synced.push_back(what);
+    return ::fsync(fd) == 0;
+  });
+  const int events = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(events, 0);
+  ASSERT_GE(::inotify_add_watch(events, dir.Path().c_str(), IN_CREATE | IN_MOVED_TO), 0);
+
+  SettingsRecord s = InstallationSettings();
+  s.Check125 = true;
+  s.BeepTimeEdit = "0,5";
+  s.CalFilename = "/home/anna/k.cal";
+  s.WaveOutDeviceName = "alsa_output.usb-Headset-00.analog-stereo";
+  WriteRegistry(store, s);
+
+  int created = 0, renamedOverKey = 0;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t n; (n = ::read(events, buffer, sizeof buffer)) > 0;)
+    for (char* at = buffer; at < buffer + n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(at);
+      if (e->mask & IN_CREATE) ++created;
+      if ((e->mask & IN_MOVED_TO) && e->len > 0 && std::string(e->name) == "Sonavel.reg") ++renamedOverKey;
+      at += sizeof(inotify_event) + e->len;
+    }
+  ::close(events);
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(renamedOverKey, 1);
+  ASSERT_EQ(synced.size(), 2u) << testing::PrintToString(synced);
+  EXPECT_EQ(std::filesystem::path(synced[0]).parent_path(), dir.Path());  // the new file, before its rename
+  EXPECT_NE(synced[0], path);
+  EXPECT_TRUE(std::filesystem::equivalent(synced[1], dir.Path()));  // the folder, after it
+
+  SettingsRecord back;
+  PlainSettingsFollowUp followUp;
+  EXPECT_FALSE(LoadRegistryValues(store, back, followUp).Failed);
+  EXPECT_EQ(back, s);
+}
 
 TEST(KeyFileStore, LocationsComeFromTheEnvironment) {
   const struct {

@@ -37,17 +37,20 @@ TEST(MenuEnabling, RulesOverEveryState) {
     EXPECT_EQ(m.PopupRetest, r.popupRetest);
     EXPECT_TRUE(m.New && m.Open && m.Save && m.PopupSaveAs && m.Exit && m.NewTest);
 
-    // While a test runs, only what leaves its devices, calibration and audiogram alone is on.
+    // While a test runs, only what leaves its devices, calibration and audiogram alone and opens
+    // no dialog that waits for the user is on.
     const MenuEnabling running = EvaluateMenus({r.results, r.calibration, r.wave, true});
     for (const bool off : {running.New, running.Open, running.EarCalibration, running.LoadCalibration,
                            running.CheckorRecalibratebyEar, running.TestCompatibility, running.NewTest,
-                           running.Retest, running.PopupRetest, running.CompareWith})
+                           running.Retest, running.PopupRetest, running.CompareWith, running.Save,
+                           running.PopupSaveAs, running.Print, running.PrinterSetup, running.SaveReport})
       EXPECT_FALSE(off);
     MenuEnabling looking = m;
     looking.New = looking.Open = looking.EarCalibration = looking.LoadCalibration = false;
     looking.CheckorRecalibratebyEar = looking.TestCompatibility = looking.NewTest = false;
     looking.Retest = looking.PopupRetest = looking.CompareWith = false;
-    EXPECT_EQ(running, looking);  // Ctrl+I, F8, Save, Print, the report and the settings stay as they were
+    looking.Save = looking.PopupSaveAs = looking.Print = looking.PrinterSetup = looking.SaveReport = false;
+    EXPECT_EQ(running, looking);  // Ctrl+I, F8, the settings and the help stay as they were
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "cli/cli_test_support.h"
 #include "files/atomic_file.h"
@@ -19,6 +20,8 @@
 #include "platform/sim/sim_views.h"
 #include "platform/sim/sim_wave_out.h"
 #include "platform/sim/simulation.h"
+#include "audio/output_choice.h"
+#include "calibration/compatibility.h"
 #include "settings/settings_rules.h"
 #include "test_data.h"
 
@@ -28,7 +31,7 @@ namespace {
 using test::DataPath;
 using test::TempDir;
 
-const WaveOutCaps SimulatedOutput{"Sonavel Simulated Output", 0x0100};
+const WaveOutCaps SimulatedOutput{"Sonavel Simulated Output", 0x0100, "sonavel_sim_output"};
 
 // A session on the simulated drivers, as the simulator and the CLI build theirs; its key is the
 // file `keyFile` (none when empty).
@@ -531,6 +534,203 @@ TEST(Session, CancellingTheSettingsLoadsTheKeyAgain) {
                                   {RegistryReadFailureText(false, 1), MessageIcon::None},
                                   {"Invalid data type for 'FirstRun'", MessageIcon::Error}}));
   EXPECT_EQ(noneFollowUp.Steps, std::vector<std::string>{"ended after 1"});
+}
+
+// ---------------------------------------------------------------------------------------------
+// The devices by name.
+
+const WaveOutCaps Speakers{"Lautsprecher", 0x0100, "sink_speakers"};
+const WaveOutCaps Hdmi{"HDMI", 0x0100, "sink_hdmi"};
+const WaveOutCaps Headset{"Headset", 0x0100, "sink_headset"};
+
+// A key whose settings chose `waveDevice` and `mixerDevice` by number and, where given, by name;
+// a short test of 1 kHz only.
+std::string KeyChoosing(const TempDir& dir, int32_t waveDevice, const std::string& waveName,
+                        int32_t mixerDevice = 0, const std::string& mixerName = "") {
+  const std::string path = dir.File("Sonavel.reg");
+  SettingsRecord s = InstallationSettings();
+  s.WaveOutDevice = waveDevice;
+  s.WaveOutDeviceName = waveName;
+  s.MixerDevice = mixerDevice;
+  s.MixerDeviceName = mixerName;
+  for (int32_t slot = 1; slot <= MeasuredSlotCount; ++slot) FrequencyCheck(s, slot) = slot == Slot1000;
+  s.Trial = s.Retest = s.AutoRetest = false;
+  s.TestTimeEdit = "10";
+  EXPECT_TRUE(InstallKeyFile(path, InstalledKeyValues(s, false)));
+  return path;
+}
+
+// The start of the program on these outputs: the settings loaded, a full-scale calibration in use.
+void StartWithCalibration(SimSession& s) {
+  PlainSettingsFollowUp followUp;
+  s.session.LoadSettingsAtStart(followUp);
+  s.session.State.CalibrationData = FullScaleCalibration(s.session.MixerAccess.Controls, false);
+  s.session.State.CalibrationLoaded = true;
+  s.session.CalHeader.Soundcard = s.session.MixerAccess.Caps.Name;
+}
+
+// The outputs the tones of the last test went to, by name.
+std::set<std::string> PlayedOn(const SimWaveOut& wave, size_t from) {
+  std::set<std::string> names;
+  for (size_t i = from; i < wave.Submissions().size(); ++i) names.insert(wave.Submissions()[i].identifier);
+  return names;
+}
+
+// The key chose the headset, the third output. Whatever the sound system's list does meanwhile
+// (another order at the next start, a device removed before the test), the test plays on the
+// headset, and the number follows it; once the headset itself is gone, the user is told which
+// device is missing and nothing plays, not the test, not the calibration tone.
+TEST(Session, TheChosenOutputIsFoundByItsName) {
+  TempDir dir;
+  SimSession s(FullScaleMixerFixture, {Headset, Speakers}, KeyChoosing(dir, 2, "sink_headset"));
+  StartWithCalibration(s);
+  SettingsRecord& settings = s.session.State.Settings;
+  EXPECT_EQ(settings.WaveOutDevice, 0);  // listed first at this start
+  EXPECT_EQ(s.session.WaveOutEntry(), 0);
+
+  s.wave.SetDevices({Speakers, Hdmi, Headset});
+  s.session.NewTest();
+  EXPECT_EQ(PlayedOn(s.wave, 0), std::set<std::string>{"sink_headset"});
+  EXPECT_TRUE(s.session.State.ResultsPresent);
+  EXPECT_EQ(settings.WaveOutDevice, 2);
+
+  s.wave.SetDevices({Speakers, Hdmi});
+  const PatientFile before = s.session.State.CurrentAudiogram;
+  size_t played = s.wave.Submissions().size();
+  s.host.Messages.clear();
+  s.session.NewTest();
+  ASSERT_EQ(Boxes(s.host), (std::vector<std::pair<std::string, MessageIcon>>{
+                               {ChosenOutputGoneText("sink_headset"), MessageIcon::Error}}));
+  EXPECT_NE(s.host.Messages[0].text.find("„sink_headset“"), std::string::npos);
+  EXPECT_EQ(s.wave.Submissions().size(), played);
+  EXPECT_EQ(s.session.State.CurrentAudiogram, before);
+  ReverseRow& outlier = s.session.State.CurrentAudiogram.Reverse[0][4];  // one to retest
+  outlier[0] = 5;
+  outlier[21] = 20;
+  s.host.Messages.clear();
+  s.session.Retest();
+  EXPECT_EQ(s.host.Messages.size(), 1u);
+  EXPECT_EQ(s.wave.Submissions().size(), played);
+
+  // A run that opens the output without the command before it (a pass of the automatic retest,
+  // minutes later) finds it by its name too, or ends as a device failure that names it.
+  s.wave.SetDevices({Hdmi, Headset});
+  TestProperties thousand;
+  thousand.RunThisFreq[LeftEar][Slot1000] = true;
+  EXPECT_EQ(s.session.Procedure().RunTest(thousand, true), RunOutcome::Completed);
+  EXPECT_EQ(PlayedOn(s.wave, played), std::set<std::string>{"sink_headset"});
+  s.wave.SetDevices({Hdmi});
+  const size_t retested = s.wave.Submissions().size();
+  s.host.Messages.clear();
+  EXPECT_EQ(s.session.Procedure().RunTest(thousand, true), RunOutcome::Aborted);
+  EXPECT_EQ(s.wave.Submissions().size(), retested);
+  ASSERT_FALSE(s.host.Messages.empty());
+  EXPECT_EQ(s.host.Messages[0].text, "Fehler bei der Tonausgabe: " + ChosenOutputGoneText("sink_headset") +
+                                         "\nTestprozedur unterbrochen!");
+  s.wave.SetDevices({Speakers, Hdmi});
+  played = s.wave.Submissions().size();
+
+  // The compatibility test's tone finds it as the test does.
+  CompatibilityTestRules compatibility({s.session.State, s.session.MixerAccess.Controls, s.endpoint,
+                                        s.session.Output, s.wave, s.host, s.session.Regional});
+  s.host.Messages.clear();
+  compatibility.Show();
+  EXPECT_EQ(compatibility.ActiveSoundcardText(), "Aktive Soundkarte: (nicht verfügbar)");
+  compatibility.OnButtonClick();
+  EXPECT_FALSE(compatibility.TonePlaying());
+  EXPECT_EQ(s.host.Messages.back().text, ChosenOutputGoneText("sink_headset"));
+  EXPECT_EQ(s.wave.Submissions().size(), played);
+  s.wave.SetDevices({Headset});
+  compatibility.OnButtonClick();
+  EXPECT_TRUE(compatibility.TonePlaying());
+  EXPECT_EQ(PlayedOn(s.wave, played), std::set<std::string>{"sink_headset"});
+  compatibility.Close();
+}
+
+// A key of before keeps its devices by number, as it did, and takes the names of the entries
+// they choose, so that OK keeps them; the user's pick keeps both.
+TEST(Session, AKeyWithoutNamesChoosesByNumberAndTakesTheNames) {
+  TempDir dir;
+  SimSession s(FullScaleMixerFixture, {Speakers, Hdmi, Headset}, KeyChoosing(dir, 1, ""));
+  StartWithCalibration(s);
+  const SettingsRecord& settings = s.session.State.Settings;
+  EXPECT_EQ(settings.WaveOutDevice, 1);
+  EXPECT_EQ(settings.WaveOutDeviceName, "sink_hdmi");
+  EXPECT_EQ(settings.MixerDeviceName, "Sonavel Full-Scale Mixer");
+  EXPECT_TRUE(s.host.Messages.empty());
+  s.session.NewTest();
+  EXPECT_EQ(PlayedOn(s.wave, 0), std::set<std::string>{"sink_hdmi"});
+
+  EXPECT_TRUE(s.session.ChooseWaveOutDevice(2));
+  EXPECT_EQ(settings.WaveOutDevice, 2);
+  EXPECT_EQ(settings.WaveOutDeviceName, "sink_headset");
+  EXPECT_TRUE(s.session.ChooseWaveOutDevice(-1));  // no selection: the default device
+  EXPECT_EQ(settings.WaveOutDeviceName, "");
+  WriteRegistry(*s.keys, settings);
+  SimSession next(FullScaleMixerFixture, {Headset, Speakers}, dir.File("Sonavel.reg"));
+  StartWithCalibration(next);
+  EXPECT_EQ(next.session.State.Settings.WaveOutDevice, -1);
+  next.session.NewTest();
+  EXPECT_EQ(next.wave.Submissions().front().device, 0);  // the default device
+}
+
+// ALSA numbers its cards anew when one is plugged in: the mixer device is found by its name at
+// the start; a named one that is gone is said with the system's words and its name.
+TEST(Session, TheMixerDeviceIsFoundByItsName) {
+  const std::string twoCards = FullScaleMixerFixture + "\ndevice \"Zweite Karte\" ident \"hw:CARD=Zwei\"\n" +
+                               "destination DST_SPEAKERS \"Speakers\"\n"
+                               "  control VOLUME \"Master\" max 65535 steps 100\n";
+  for (const bool present : {true, false}) {
+    SCOPED_TRACE(present);
+    TempDir dir;
+    SimSession s(present ? twoCards : FullScaleMixerFixture, {Speakers},
+                 KeyChoosing(dir, 0, "sink_speakers", 0, "hw:CARD=Zwei"));
+    PlainSettingsFollowUp followUp;
+    EXPECT_EQ(s.session.LoadSettingsAtStart(followUp), !present);
+    const SettingsRecord& settings = s.session.State.Settings;
+    EXPECT_EQ(settings.MixerDeviceName, "hw:CARD=Zwei");
+    if (present) {
+      EXPECT_TRUE(s.host.Messages.empty());
+      EXPECT_EQ(settings.MixerDevice, 1);
+      EXPECT_EQ(s.session.MixerAccess.DeviceNumber, 1);
+      EXPECT_EQ(s.session.MixerAccess.Caps.Name, "Zweite Karte");
+    } else {
+      EXPECT_EQ(Boxes(s.host), (std::vector<std::pair<std::string, MessageIcon>>{
+                                   {std::string(MixerDeviceGoneText) + "\n" + MixerDeviceGoneNameText("hw:CARD=Zwei"),
+                                    MessageIcon::None}}));
+      EXPECT_EQ(settings.MixerDevice, -1);
+    }
+  }
+}
+
+// A calibration made on another sound card than the test would run on: the user is asked first,
+// and No plays nothing.
+TEST(Session, ATestOnAnotherSoundcardThanTheCalibrationsIsAskedFirst) {
+  for (const int32_t answer : {ResultNo, ResultYes}) {
+    SCOPED_TRACE(answer);
+    TempDir dir;
+    SimSession s(FullScaleMixerFixture, {Speakers}, KeyChoosing(dir, 0, "sink_speakers"));
+    StartWithCalibration(s);
+    s.session.CalHeader.Soundcard = "Realtek High Definition Audio";
+    s.host.QueueAnswer(answer);
+    s.session.NewTest();
+    ASSERT_FALSE(s.host.Messages.empty());
+    EXPECT_EQ(s.host.Messages[0].text,
+              OtherSoundcardText("Realtek High Definition Audio", "Sonavel Full-Scale Mixer"));
+    EXPECT_EQ(s.host.Messages[0].buttons, ButtonYes | ButtonNo);
+    EXPECT_EQ(s.wave.Submissions().empty(), answer == ResultNo);
+    EXPECT_EQ(s.host.Messages.size() == 1, answer == ResultNo);
+  }
+  // The card it was made on, or a calibration that names none: nothing to ask.
+  for (const char* card : {"Sonavel Full-Scale Mixer", ""}) {
+    TempDir dir;
+    SimSession s(FullScaleMixerFixture, {Speakers}, KeyChoosing(dir, 0, "sink_speakers"));
+    StartWithCalibration(s);
+    s.session.CalHeader.Soundcard = card;
+    s.session.NewTest();
+    ASSERT_FALSE(s.host.Messages.empty());
+    EXPECT_EQ(s.host.Messages[0].text, InstructionsQuestionText);
+  }
 }
 
 }  // namespace

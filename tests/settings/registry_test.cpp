@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -303,6 +304,74 @@ TEST(FirstStartCheck, AFirstRunThatIsNotANumberGoesToTheCaller) {
   }
 }
 
+// The program's own values beyond the 47 may be missing or hold another type: they then take
+// their defaults without a word. A key of today loads as it did; they are read also when the load
+// of the 47 stopped at one of them, and they never stop it themselves.
+TEST(ReadRegistry, TheProgramsOwnValuesAreOptional) {
+  const std::string full = DataBytes("reg/full_utf8.reg");
+  const std::string names =
+      "\"Wave Out Device Name\"=\"alsa_output.usb-Headset-00.analog-stereo\"\n\"Mixer Device Name\"=\"hw:CARD=Headset\"\n";
+  // Right after the key's last value, in the key's own section.
+  const auto withNames = [&](std::string bytes, const std::string& values) {
+    const std::string last = "Müller.cal\"\n";
+    return Replaced(std::move(bytes), last, last + values);
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* failedValue;  // "" when the load succeeds
+    const char* waveName;
+    const char* mixerName;
+  } cases[] = {
+      {"a key of today", full, "", "", ""},
+      {"both names", withNames(full, names), "", "alsa_output.usb-Headset-00.analog-stereo", "hw:CARD=Headset"},
+      {"a name of another type",
+       withNames(full, "\"Wave Out Device Name\"=dword:00000002\n\"Mixer Device Name\"=\"hw:CARD=PCH\"\n"), "", "",
+       "hw:CARD=PCH"},
+      {"a value of the 47 missing", withNames(DataBytes("reg/missing_mixer_device.reg"), names),
+       "Mixer Device Number", "alsa_output.usb-Headset-00.analog-stereo", "hw:CARD=Headset"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyFixture key(c.bytes);
+    SettingsRecord s;
+    // What an earlier load left: a key without the values takes their defaults, as a reload must.
+    s.WaveOutDeviceName = "earlier";
+    s.MixerDeviceName = "earlier";
+    RecordingFollowUp followUp;
+    SimHost host;
+    const RegistryLoadResult r = ReadRegistry(key.store, s, followUp, host);
+    EXPECT_EQ(r.FailedValue, c.failedValue);
+    EXPECT_EQ(host.Messages.size(), *c.failedValue == '\0' ? 0u : 1u);
+    EXPECT_EQ(s.WaveOutDeviceName, c.waveName);
+    EXPECT_EQ(s.MixerDeviceName, c.mixerName);
+    for (const char* field : {"WaveOutDeviceName", "MixerDeviceName"})
+      EXPECT_NE(std::find(followUp.Changed.begin(), followUp.Changed.end(), field), followUp.Changed.end());
+  }
+}
+
+// A row's default is what the record starts with, so a key without the value loads the record's
+// own initial state; names are the key's only, apart from the 47 and from each other.
+TEST(OptionalRegistryFields, EachRowsDefaultIsTheRecordsInitialValue) {
+  const auto stored = RegistryValuesOf(SettingsRecord{});
+  std::vector<std::string> seen;
+  for (const RegistryField& f : RegistryFields()) seen.push_back(f.ValueName);
+  size_t at = RegistryFieldCount;
+  for (const OptionalRegistryField& o : OptionalRegistryFields()) {
+    SCOPED_TRACE(o.Field.ValueName);
+    ASSERT_LT(at, stored.size());
+    EXPECT_EQ(stored[at].first, o.Field.ValueName);
+    const RegistryValue& v = stored[at++].second;
+    if (o.Field.Type == RegistryFieldType::Text)
+      EXPECT_EQ(v.Text, o.DefaultText);
+    else
+      EXPECT_EQ(v.Number, o.DefaultNumber);
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), o.Field.ValueName), seen.end());
+    seen.push_back(o.Field.ValueName);
+  }
+  EXPECT_EQ(at, stored.size());
+}
+
 TEST(WriteRegistry, StoresEveryFieldInTheStoresOrderAndReadsBackTheSame) {
   TempDir dir;
   const std::string path = dir.File("k.reg");
@@ -313,15 +382,21 @@ TEST(WriteRegistry, StoresEveryFieldInTheStoresOrderAndReadsBackTheSame) {
   SettingsRecord s = ExpectedFromFixture("/home/anna/Kalibrierung \"Müller\".cal");
   s.WaveOutDevice = -1;
   s.GraphColours[ColourApplicationBackground] = ColourButtonFace;
+  s.MixerDeviceName = "hw:CARD=PCH";
   WriteRegistry(store, s);
 
+  // The 47 in the store's order, the program's own after them.
   const std::string text = ReadBytes(path);
+  std::vector<std::string> order;
+  for (const RegistryField* f : RegistryStoreOrder()) order.push_back(f->ValueName);
+  for (const OptionalRegistryField& o : OptionalRegistryFields()) order.push_back(o.Field.ValueName);
   size_t at = 0;
-  for (const RegistryField* f : RegistryStoreOrder()) {
-    const size_t next = text.find("\n\"" + std::string(f->ValueName) + "\"=", at);
-    ASSERT_NE(next, std::string::npos) << f->ValueName << " missing or out of order";
+  for (const std::string& name : order) {
+    const size_t next = text.find("\n\"" + name + "\"=", at);
+    ASSERT_NE(next, std::string::npos) << name << " missing or out of order";
     at = next + 1;
   }
+  EXPECT_NE(text.find("\"Wave Out Device Name\"=\"\"\n\"Mixer Device Name\"=\"hw:CARD=PCH\"\n"), std::string::npos);
   EXPECT_NE(text.find("\"Cal Filename\"=\"/home/anna/Kalibrierung \\\"Müller\\\".cal\"\n\"Print Cal File\""),
             std::string::npos);
   EXPECT_NE(text.find("\"Wave Out Device Number\"=dword:ffffffff\n"), std::string::npos);

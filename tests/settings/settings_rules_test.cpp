@@ -18,39 +18,41 @@ TEST(SettingsBounds, TableOfLeavingAField) {
   struct Case {
     F field;
     const char* typed;
-    char separator;
     const char* left;
   } cases[] = {
-      {F::TestTimeEdit, "7", ',', "10"},
-      {F::TestTimeEdit, "75", ',', "60"},
-      {F::TestTimeEdit, "abc", ',', "30"},
-      {F::TestTimeEdit, "10", ',', "10"},
-      {F::TestTimeEdit, "60", ',', "60"},
-      {F::TestTimeEdit, "007", ',', "10"},  // seven seconds, below the bound
-      {F::TestTimeEdit, "030", ',', "030"},
-      {F::ReverseEdit, "007", ',', "007"},
-      {F::TestTimeEdit, "", ',', "30"},
-      {F::TestTimeEdit, "20,5", ',', "30"},         // a fraction
-      {F::TestTimeEdit, "99999999999", ',', "30"},  // does not fit: not a number
-      {F::ReverseEdit, "1", ',', "2"},
-      {F::ReverseEdit, "11", ',', "10"},
-      {F::ReverseEdit, "x", ',', "6"},
-      {F::ReverseEdit, " 4", ',', " 4"},
-      {F::PauseTimeEdit, "-1", ',', "0"},
-      {F::PauseTimeEdit, "9", ',', "5"},
-      {F::PauseTimeEdit, "", ',', "1"},
-      {F::PauseTimeEdit, "5", ',', "5"},
-      {F::BeepTimeEdit, "0,5", ',', "0,5"},
-      {F::BeepTimeEdit, "0.5", ',', "1"},
-      {F::BeepTimeEdit, "0.5", '.', "0.5"},
-      {F::BeepTimeEdit, "0,5", '.', "1"},
-      {F::BeepTimeEdit, "5,01", ',', "5"},
-      {F::BeepTimeEdit, "-0,01", ',', "0"},
-      {F::BeepTimeEdit, "1e1", '.', "5"},
+      {F::TestTimeEdit, "7", "10"},
+      {F::TestTimeEdit, "75", "60"},
+      {F::TestTimeEdit, "abc", "30"},
+      {F::TestTimeEdit, "10", "10"},
+      {F::TestTimeEdit, "60", "60"},
+      {F::TestTimeEdit, "007", "10"},  // seven seconds, below the bound
+      {F::TestTimeEdit, "030", "030"},
+      {F::ReverseEdit, "007", "007"},
+      {F::TestTimeEdit, "", "30"},
+      {F::TestTimeEdit, "20,5", "30"},         // a fraction
+      {F::TestTimeEdit, "20.5", "30"},
+      {F::TestTimeEdit, "99999999999", "30"},  // does not fit: not a number
+      {F::ReverseEdit, "1", "2"},
+      {F::ReverseEdit, "11", "10"},
+      {F::ReverseEdit, "x", "6"},
+      {F::ReverseEdit, " 4", " 4"},
+      {F::PauseTimeEdit, "-1", "0"},
+      {F::PauseTimeEdit, "9", "5"},
+      {F::PauseTimeEdit, "", "1"},
+      {F::PauseTimeEdit, "5", "5"},
+      // Either separator, whatever the desktop's, as the run reads the field: a key written on a
+      // desktop of another language keeps its values.
+      {F::BeepTimeEdit, "0,5", "0,5"},
+      {F::BeepTimeEdit, "0.5", "0.5"},
+      {F::BeepTimeEdit, "0.5,1", "1"},
+      {F::BeepTimeEdit, "1.000,5", "1"},  // no thousands separators
+      {F::BeepTimeEdit, "5,01", "5"},
+      {F::BeepTimeEdit, "5.01", "5"},
+      {F::BeepTimeEdit, "-0,01", "0"},
+      {F::BeepTimeEdit, "1e1", "5"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(BoundedFieldText(c.field, c.typed, c.separator), c.left)
-        << static_cast<int>(c.field) << " \"" << c.typed << "\" with '" << c.separator << "'";
+    EXPECT_EQ(BoundedFieldText(c.field, c.typed), c.left) << static_cast<int>(c.field) << " \"" << c.typed << "\"";
 }
 
 TEST(SettingsBounds, EachFieldItsOwnText) {
@@ -196,9 +198,9 @@ TEST(SettingsLight, RedWhileAnyButtonIsDown) {
 
 TEST(SettingsDeviceLists, WaveEntriesAndMixerCheck) {
   SimHost host;
-  SimWaveOut waveOut(host, {{"A very long product name of a sound card", 0x0305},
-                            {"USB", 0x10A0C},
-                            {"Kopfhörer-Ausgang Büro Südflügel Gerät", 0x0100}});
+  SimWaveOut waveOut(host, {{"A very long product name of a sound card", 0x0305, "a"},
+                            {"USB", 0x10A0C, "usb"},
+                            {"Kopfhörer-Ausgang Büro Südflügel Gerät", 0x0100, "office"}});
   // The names are cut to 32 characters, an umlaut counting as one.
   EXPECT_EQ(WaveOutListEntries(waveOut),
             (std::vector<std::string>{"A very long product name of a so Driver Version 3.5",

@@ -31,6 +31,22 @@ uint32_t SourceType(const std::string& name) {
 const snd_mixer_selem_channel_id_t Left = SND_MIXER_SCHN_FRONT_LEFT;
 const snd_mixer_selem_channel_id_t Right = SND_MIXER_SCHN_FRONT_RIGHT;
 
+// A card by its id ("hw:CARD=PCH"), which ALSA keeps when it numbers the cards anew after one
+// is plugged in; the number itself when the card tells no id.
+std::string CardIdentifier(const std::string& device) {
+  snd_ctl_t* ctl = nullptr;
+  if (snd_ctl_open(&ctl, device.c_str(), SND_CTL_NONBLOCK) < 0) return device;
+  snd_ctl_card_info_t* info = nullptr;
+  std::string identifier = device;
+  if (snd_ctl_card_info_malloc(&info) == 0) {
+    const char* id = snd_ctl_card_info(ctl, info) == 0 ? snd_ctl_card_info_get_id(info) : nullptr;
+    if (id != nullptr && *id != '\0') identifier = std::string("hw:CARD=") + id;
+    snd_ctl_card_info_free(info);
+  }
+  snd_ctl_close(ctl);
+  return identifier;
+}
+
 }  // namespace
 
 AlsaMixer::AlsaMixer(std::vector<std::string> extraDevices) {
@@ -38,13 +54,14 @@ AlsaMixer::AlsaMixer(std::vector<std::string> extraDevices) {
   int card = -1;
   while (snd_card_next(&card) == 0 && card >= 0) {
     char* name = nullptr;
-    std::string product = "hw:" + std::to_string(card);
+    const std::string device = "hw:" + std::to_string(card);
+    std::string product = device;
     if (snd_card_get_name(card, &name) == 0 && name) product = name;
     std::free(name);
-    AddDevice("hw:" + std::to_string(card), product);
+    AddDevice(device, product, CardIdentifier(device));
   }
   for (const std::string& extra : extraDevices)
-    AddDevice(extra, extra == "pulse" ? "PulseAudio" : extra == "default" ? "ALSA default" : extra);
+    AddDevice(extra, extra == "pulse" ? "PulseAudio" : extra == "default" ? "ALSA default" : extra, extra);
 }
 
 AlsaMixer::~AlsaMixer() {
@@ -52,7 +69,7 @@ AlsaMixer::~AlsaMixer() {
     if (d.mixer) snd_mixer_close(d.mixer);
 }
 
-bool AlsaMixer::AddDevice(const std::string& name, const std::string& product) {
+bool AlsaMixer::AddDevice(const std::string& name, const std::string& product, const std::string& identifier) {
   snd_mixer_t* mixer = nullptr;
   if (snd_mixer_open(&mixer, 0) < 0) return false;
   if (snd_mixer_attach(mixer, name.c_str()) < 0 || snd_mixer_selem_register(mixer, nullptr, nullptr) < 0 ||
@@ -63,6 +80,7 @@ bool AlsaMixer::AddDevice(const std::string& name, const std::string& product) {
 
   MixerTopology t;
   t.caps.Name = Utf8Prefix(product, 32);
+  t.caps.Identifier = identifier;
   t.caps.DriverVersion = AlsaVersionWord();
   AlsaDevice dev{name, mixer, {}};
   uint32_t nextID = 1;

@@ -3,7 +3,8 @@
 // destination (Master: volume and mute; Bass, Treble) with sources (PCM as the wave output, CD,
 // Line, Mic, Aux, Synth, PC Speaker/Beep, IEC958 as digital, others undefined); capture elements
 // make a recording destination. A raw volume range min..max appears as 0..65535 in max − min
-// steps.
+// steps. Each device is known by name as the card's id ("hw:CARD=PCH") or the control device's
+// name, which outlast a new numbering of the cards.
 #pragma once
 
 #include <alsa/asoundlib.h>
@@ -44,7 +45,7 @@ class AlsaMixer : public TopologyMixerDriver {
     snd_mixer_t* mixer = nullptr;
     std::vector<Binding> bindings;
   };
-  bool AddDevice(const std::string& name, const std::string& product);
+  bool AddDevice(const std::string& name, const std::string& product, const std::string& identifier);
   const Binding* Find(uint32_t device, uint32_t controlID) const;
 
   std::vector<AlsaDevice> alsa_;

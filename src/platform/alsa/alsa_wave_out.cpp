@@ -69,9 +69,11 @@ int32_t AlsaWaveOut::GetNumDevs() {
 
 int32_t AlsaWaveOut::GetDevCaps(int32_t device, WaveOutCaps& caps) {
   if (pcms_.empty()) GetNumDevs();
-  if (device == WaveMapper) device = 0;
+  const bool mapper = device == WaveMapper;
+  if (mapper) device = 0;
   if (device < 0 || device >= static_cast<int32_t>(pcms_.size())) return WaveBadDeviceId;
-  caps = {Utf8Prefix(pcms_[static_cast<size_t>(device)].description, 32), AlsaVersionWord()};
+  const AlsaPcm& pcm = pcms_[static_cast<size_t>(device)];
+  caps = {Utf8Prefix(pcm.description, 32), AlsaVersionWord(), mapper ? std::string() : pcm.name};
   return WaveOk;
 }
 

@@ -585,31 +585,46 @@ UniqueFd LockedKeyFile(const std::string& path) {
 
 class KeyFileKey : public RegistryKey {
  public:
-  KeyFileKey(std::string path, KeyFileDocument doc) : path_(std::move(path)), doc_(std::move(doc)) {}
+  KeyFileKey(std::string path, KeyFileDocument doc, AtomicFileWriter::SyncStep sync)
+      : path_(std::move(path)), doc_(std::move(doc)), sync_(std::move(sync)) {}
 
   std::optional<RegistryValue> Value(const std::string& name) override { return doc_.Value(name); }
 
   void WriteDword(const std::string& name, uint32_t value) override {
-    WriteValues({{name, RegistryValue{RegistryValueType::Dword, value, ""}}});
+    Replace({{name, RegistryValue{RegistryValueType::Dword, value, ""}}});
   }
   void WriteString(const std::string& name, const std::string& value) override {
-    WriteValues({{name, RegistryValue{RegistryValueType::String, 0, value}}});
+    Replace({{name, RegistryValue{RegistryValueType::String, 0, value}}});
+  }
+  // All values in one replacement of the file, all or none: a failure stops the store at its
+  // first value.
+  void WriteValues(const std::vector<std::pair<std::string, RegistryValue>>& values) override {
+    if (values.empty()) return;
+    try {
+      Replace(values);
+    } catch (const SonavelError& e) {
+      throw SonavelError(RegistrySetFailedText(values.front().first) + ": " + e.what());
+    }
   }
 
-  // All values in one replacement of the file, under the key's lock (LockedKeyFile); the file
-  // is read again first, so that values another program wrote since the key was opened are kept.
-  void WriteValues(const std::vector<std::pair<std::string, RegistryValue>>& values) override {
+ private:
+  // The file read again under the key's lock (LockedKeyFile), so that values another program
+  // wrote since the key was opened are kept, every value set, and the file replaced once: one
+  // temporary file, one sync of it, one rename, one sync of the folder.
+  void Replace(const std::vector<std::pair<std::string, RegistryValue>>& values) {
     const UniqueFd locked = LockedKeyFile(path_);
     KeyFileDocument doc = KeyFileDocument::Parse(ReadOpenFile(locked.Get(), path_, MaxKeyFileBytes));
     if (!doc.HasKey()) throw SonavelError("The key is no longer in \"" + path_ + "\".");
     for (const auto& [name, value] : values) doc.SetValue(name, value);
-    WriteWholeFile(path_, doc.Serialize());
+    AtomicFileWriter out(path_);
+    if (sync_) out.SetSyncStep(sync_);
+    WriteWholeFile(out, doc.Serialize());
     doc_ = std::move(doc);
   }
 
- private:
   std::string path_;
   KeyFileDocument doc_;
+  AtomicFileWriter::SyncStep sync_;
 };
 
 }  // namespace
@@ -620,7 +635,7 @@ std::unique_ptr<RegistryKey> KeyFileStore::OpenKey(KeyPaths paths) {
     candidates.push_back(locations_.Alternative);
   for (const auto& path : candidates) {
     auto doc = LoadDocument(path);
-    if (doc && doc->HasKey()) return std::make_unique<KeyFileKey>(path, std::move(*doc));
+    if (doc && doc->HasKey()) return std::make_unique<KeyFileKey>(path, std::move(*doc), sync_);
   }
   return nullptr;
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/atomic_file.h"
 #include "settings/key_store.h"
 
 namespace sonavel {
@@ -82,8 +83,13 @@ class KeyFileStore : public KeyStore {
   std::unique_ptr<RegistryKey> OpenKey(KeyPaths paths) override;
   const Locations& Paths() const { return locations_; }
 
+  // The step that puts a replaced key file and its folder on disk, for every key opened from
+  // now on (AtomicFileWriter::SetSyncStep); tests count with it how often a change syncs.
+  void SetSyncStep(AtomicFileWriter::SyncStep step) { sync_ = std::move(step); }
+
  private:
   Locations locations_;
+  AtomicFileWriter::SyncStep sync_;
 };
 
 // SONAVEL_REGISTRY names the one key file; otherwise $XDG_CONFIG_HOME/Brantel/Sonavel.reg

@@ -33,12 +33,12 @@ int32_t PulseWaveOut::GetNumDevs() {
 int32_t PulseWaveOut::GetDevCaps(int32_t device, WaveOutCaps& caps) {
   if (sinks_.empty()) GetNumDevs();
   if (device == WaveMapper) {
-    caps = {"Standardausgabe des Audioservers", c_->ServerVersionWord()};
+    caps = {"Standardausgabe des Audioservers", c_->ServerVersionWord(), ""};
     return WaveOk;
   }
   if (device < 0 || device >= static_cast<int32_t>(sinks_.size())) return WaveBadDeviceId;
   const PulseSink& s = sinks_[static_cast<size_t>(device)];
-  caps = {Utf8Prefix(s.description.empty() ? s.name : s.description, 32), c_->ServerVersionWord()};
+  caps = {Utf8Prefix(s.description.empty() ? s.name : s.description, 32), c_->ServerVersionWord(), s.name};
   return WaveOk;
 }
 

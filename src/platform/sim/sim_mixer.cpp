@@ -215,6 +215,7 @@ std::vector<MixerTopology> ParseMixerFixture(const std::string& text) {
     if (keyword == "device") {
       MixerTopology& d = devices.emplace_back();
       d.caps.Name = p.Text();
+      d.caps.Identifier = d.caps.Name;
       currentLine = nullptr;
       while (!p.AtEnd()) {
         const std::string key = p.Word();
@@ -226,6 +227,8 @@ std::vector<MixerTopology> ParseMixerFixture(const std::string& text) {
               major > 255 || minor > 255)
             p.Fail("Version MAJOR.MINOR erwartet: \"" + v + "\"");
           d.caps.DriverVersion = (major << 8) | minor;
+        } else if (key == "ident") {
+          d.caps.Identifier = p.Text();
         } else if (key == "capsfail") {
           d.capsFail = true;
         } else if (key == "openfail") {

@@ -5,7 +5,7 @@
 // Fixture format, one statement per line; "#" starts a comment line; words are separated by
 // blanks; texts stand in double quotes; numbers are decimal (with sign) or 0x hexadecimal.
 //
-//   device "NAME" [version MAJOR.MINOR] [capsfail] [openfail]
+//   device "NAME" [version MAJOR.MINOR] [ident "IDENTIFIER"] [capsfail] [openfail]
 //   destination TYPE "NAME" [short "S"] [channels N] [id N] [flags N] [controlsfail]
 //   source TYPE "NAME" [short "S"] [channels N] [id N] [flags N] [controlsfail]
 //   control TYPE "NAME" [short "S"] [id N] [min N] [max N] [steps N] [items N]
@@ -14,7 +14,8 @@
 // A destination belongs to the device above it, a source to the destination above it and a
 // control to the line above it. Line TYPEs are component type names (DST_SPEAKERS, SRC_WAVEOUT,
 // ...) and control TYPEs control type names (VOLUME, MUTE, ...), without their prefixes, or
-// numbers. `channels` defaults to 2. `value` gives the current values per channel (and item); a
+// numbers. `ident` is the name the sound system knows the device by; it defaults to NAME.
+// `channels` defaults to 2. `value` gives the current values per channel (and item); a
 // single value fills every channel. `capsfail`, `openfail` and `controlsfail` make the
 // capability read, the open or the line's control query fail. Identifiers left out are
 // numbered by the device.

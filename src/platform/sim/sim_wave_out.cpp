@@ -17,9 +17,12 @@ SimWaveOut::SimWaveOut(Host& host, std::vector<WaveOutCaps> devices)
     : host_(host), devices_(std::move(devices)) {}
 
 int32_t SimWaveOut::GetDevCaps(int32_t device, WaveOutCaps& caps) {
-  if (device == WaveMapper && !devices_.empty()) device = 0;
+  const bool mapper = device == WaveMapper;
+  if (mapper && !devices_.empty()) device = 0;
   if (device < 0 || device >= static_cast<int32_t>(devices_.size())) return WaveBadDeviceId;
   caps = devices_[static_cast<size_t>(device)];
+  // The default device has no name of its own: it is whatever the system makes the default.
+  if (mapper) caps.Identifier.clear();
   return WaveOk;
 }
 
@@ -39,6 +42,7 @@ int32_t SimWaveOut::Open(int32_t device) {
     return WaveError;
   }
   openDevice_ = device;
+  openIdentifier_ = devices_[static_cast<size_t>(device)].Identifier;
   ++OpenCount;
   return WaveOk;
 }
@@ -58,6 +62,7 @@ int32_t SimWaveOut::Write(const uint8_t* data, size_t size, uint32_t loops) {
   s.loops = loops == 0 ? 1 : loops;
   s.device = *openDevice_;
   s.interrupted = InterruptBuffers;
+  s.identifier = openIdentifier_;
   submissions_.push_back(std::move(s));
   if (submissions_.size() > RetainedBuffers) {
     std::vector<uint8_t>& old = submissions_[submissions_.size() - 1 - RetainedBuffers].bytes;

@@ -20,6 +20,7 @@ class SimWaveOut : public WaveOut {
     double startSeconds = 0;
     uint32_t loops = 1;
     int32_t device = 0;
+    std::string identifier;  // the device's name in the sound system when it was written
     std::optional<double> stoppedSeconds;  // set by a reset or close before the end
     bool interrupted = false;              // ran dry on its way out (InterruptBuffers)
     size_t frames = 0;                     // also when the bytes are no longer kept
@@ -29,7 +30,8 @@ class SimWaveOut : public WaveOut {
     double EndSeconds() const;
   };
 
-  explicit SimWaveOut(Host& host, std::vector<WaveOutCaps> devices = {{"Sonavel Simulated Output", 0x0100}});
+  explicit SimWaveOut(Host& host,
+                      std::vector<WaveOutCaps> devices = {{"Sonavel Simulated Output", 0x0100, "sonavel_sim_output"}});
 
   // WaveOut.
   int32_t GetNumDevs() override { return static_cast<int32_t>(devices_.size()); }
@@ -41,6 +43,10 @@ class SimWaveOut : public WaveOut {
   int32_t Reset() override;
   int32_t Close() override;
   std::string LastError() const override { return lastError_; }
+
+  // The sound system's list changes (a device plugged in or removed, the list reordered); a
+  // device that is open stays open and keeps playing.
+  void SetDevices(std::vector<WaveOutCaps> devices) { devices_ = std::move(devices); }
 
   // Failures to play out: the next open, the next write, or the buffer that is playing.
   bool FailOpen = false;
@@ -70,6 +76,7 @@ class SimWaveOut : public WaveOut {
   Host& host_;
   std::vector<WaveOutCaps> devices_;
   std::optional<int32_t> openDevice_;
+  std::string openIdentifier_;
   std::vector<Submission> submissions_;
   bool playing_ = false;  // the last submission is the current buffer
   std::string lastError_;
