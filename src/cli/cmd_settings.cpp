@@ -13,7 +13,8 @@ namespace {
 const char* const SettingsHelp =
     "Usage: sonavel-cli settings [--json]\n\n"
     "Loads the settings record from the settings key as the program does at start-up and\n"
-    "prints every field with its value, in the order of the key's values. A load that fails\n"
+    "prints every field with its value, in the order of the key's values (the values the\n"
+    "program added to the system's last). A load that fails\n"
     "shows the program's message on standard error and prints the fields as the failure left\n"
     "them (the colours and device numbers at their defaults). The first-start check is left to\n"
     "the program: FirstRun is neither read nor changed.\n\n"
@@ -40,7 +41,11 @@ int RunSettings(const std::vector<std::string>& args, Io& io) {
   const bool json = opts.Flag("json");
   std::string out = json ? "{" : "";
   bool first = true;
-  for (const RegistryField& f : RegistryFields()) {
+  std::vector<const RegistryField*> fields;
+  for (const RegistryField& f : RegistryFields()) fields.push_back(&f);
+  for (const RegistryField& f : AddedRegistryFields()) fields.push_back(&f);
+  for (const RegistryField* field : fields) {
+    const RegistryField& f = *field;
     std::string value;
     std::string name = f.FieldName;
     if (f.ColourIndex > 0) continue;  // all seven go out with the first

@@ -1,5 +1,7 @@
 #include "settings/registry.h"
 
+#include <algorithm>
+
 #include "core/error.h"
 #include "model/audiogram.h"
 #include "model/frequencies.h"
@@ -76,6 +78,19 @@ constexpr std::array<RegistryField, RegistryFieldCount> MakeFields() {
 }
 
 constexpr std::array<RegistryField, RegistryFieldCount> Fields = MakeFields();
+
+constexpr std::array<RegistryField, AddedRegistryFieldCount> AddedFields = {
+    B(48, "Catch Trials", "chkCatchTrials", &S::chkCatchTrials),
+};
+
+// An added value that the key lacks: the field's default, as if the user had set it.
+void LoadAddedDefault(SettingsRecord& s, const RegistryField& f, SettingsFollowUp& followUp) {
+  const SettingsRecord defaults;
+  bool& field = s.*f.Boolean;
+  if (field == defaults.*f.Boolean) return;
+  field = defaults.*f.Boolean;
+  followUp.SettingChanged(f);
+}
 
 // The two response buttons are one radio group: selecting one clears the other.
 void LoadRadio(SettingsRecord& s, const RegistryField& field, bool value, SettingsFollowUp& followUp) {
@@ -177,6 +192,8 @@ void RunFirstStartSequence(RegistryKey& key, SettingsFollowUp& followUp, Host& h
 
 const std::array<RegistryField, RegistryFieldCount>& RegistryFields() { return Fields; }
 
+const std::array<RegistryField, AddedRegistryFieldCount>& AddedRegistryFields() { return AddedFields; }
+
 std::array<const RegistryField*, RegistryFieldCount> RegistryStoreOrder() {
   std::array<const RegistryField*, RegistryFieldCount> order{};
   for (int32_t i = 0; i < 45; ++i) order[i] = &Fields[i];
@@ -209,6 +226,15 @@ RegistryLoadResult LoadRegistryValues(KeyStore& store, SettingsRecord& Settings,
     result.FailedValue = f.ValueName;
     break;
   }
+  for (size_t i = 0; i < AddedFields.size() && !result.Failed; ++i) {
+    const RegistryField& f = AddedFields[i];
+    if (!key->Value(f.ValueName)) {
+      LoadAddedDefault(Settings, f, followUp);
+    } else if (!LoadField(*key, Settings, f, followUp, result)) {
+      result.Failed = Failure{RegistryReadErrorText};
+      result.FailedValue = f.ValueName;
+    }
+  }
   key.reset();
   if (result.Failed) {
     ApplyRegistryDefaults(Settings, followUp);
@@ -235,7 +261,10 @@ RegistryLoadResult ReadRegistry(KeyStore& store, SettingsRecord& Settings, Setti
 
 std::vector<std::pair<std::string, RegistryValue>> RegistryValuesOf(const SettingsRecord& s) {
   std::vector<std::pair<std::string, RegistryValue>> values;
-  for (const RegistryField* f : RegistryStoreOrder()) {
+  std::vector<const RegistryField*> order;
+  for (const RegistryField* f : RegistryStoreOrder()) order.push_back(f);
+  for (const RegistryField& f : AddedFields) order.push_back(&f);
+  for (const RegistryField* f : order) {
     RegistryValue v;
     switch (f->Type) {
       case T::Boolean:
@@ -272,8 +301,15 @@ std::vector<std::pair<std::string, RegistryValue>> InstalledKeyValues(const Sett
 
 void WriteRegistry(KeyStore& store, const SettingsRecord& Settings) {
   std::unique_ptr<RegistryKey> key = store.OpenKey(KeyPaths::FirstElseAlternative);
+  const SettingsRecord defaults;
   for (const auto& [name, value] : RegistryValuesOf(Settings)) {
     if (!key) throw SonavelError(RegistrySetFailedText(name));
+    // An added value at its default is left out of a key that lacks it: an older key stays as it
+    // was until the user changes the setting.
+    const auto added = std::find_if(AddedFields.begin(), AddedFields.end(),
+                                    [&name](const RegistryField& f) { return name == f.ValueName; });
+    if (added != AddedFields.end() && Settings.*added->Boolean == defaults.*added->Boolean && !key->Value(name))
+      continue;
     try {
       if (value.Type == RegistryValueType::Dword)
         key->WriteDword(name, value.Number);

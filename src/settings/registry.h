@@ -23,7 +23,7 @@ enum class RegistryFieldType { Boolean, Integer, Text };
 
 // One value of the key and the field of the record that it holds.
 struct RegistryField {
-  int32_t Number;         // 1..47, the load order
+  int32_t Number;         // 1..47, the load order (48.. the added values)
   const char* ValueName;  // "Test 125Hz"
   const char* FieldName;  // "Check125"
   RegistryFieldType Type;
@@ -38,6 +38,13 @@ constexpr int32_t RegistryFieldCount = 47;
 const std::array<RegistryField, RegistryFieldCount>& RegistryFields();
 // The store's order: 1..45, then 47, then 46.
 std::array<const RegistryField*, RegistryFieldCount> RegistryStoreOrder();
+
+// Values this program added to the system's 47, numbered on from 48: loaded after the 47 and
+// stored after them. A key written before a value existed lacks it; the load then gives the
+// field its default (the record's initial value) without a word, while a value of another type
+// fails the load as any of the 47 does.
+constexpr int32_t AddedRegistryFieldCount = 1;
+const std::array<RegistryField, AddedRegistryFieldCount>& AddedRegistryFields();
 
 constexpr const char* RegistryReadErrorText = "Fehler beim Lesen der Registry! Benutze Standardwerte.";
 constexpr const char* FirstRunValueName = "FirstRun";
@@ -102,8 +109,8 @@ struct RegistryLoadResult {
   int32_t MixerDeviceNumber = 0;
 };
 
-// Steps 1 to 4 of the load: every value in table order into the record, stopping at the first
-// one that fails (then ApplyRegistryDefaults). A failed load is told by the result's failure,
+// Steps 1 to 4 of the load: every value in table order into the record, then the added values,
+// stopping at the first one that fails (then ApplyRegistryDefaults). A failed load is told by the result's failure,
 // which the caller shows.
 RegistryLoadResult LoadRegistryValues(KeyStore& store, SettingsRecord& Settings, SettingsFollowUp& followUp);
 
@@ -119,11 +126,13 @@ RegistryLoadResult ReadRegistry(KeyStore& store, SettingsRecord& Settings, Setti
 // entry of both device lists (none when a list is empty). No other field changes.
 void ApplyRegistryDefaults(SettingsRecord& Settings, SettingsFollowUp& followUp);
 
-// Stores the record in the store's order. A failure throws SonavelError naming the value;
-// the values written before it stay written.
+// Stores the record in the store's order, the added values last; an added value at its default
+// is left out of a key that lacks it, so an older key stays as it was. A failure throws
+// SonavelError naming the value; the values written before it stay written.
 void WriteRegistry(KeyStore& store, const SettingsRecord& Settings);
 
-// The values of the record as the store writes them, in the store's order.
+// The values of the record as the store writes them, in the store's order, the added values
+// last.
 std::vector<std::pair<std::string, RegistryValue>> RegistryValuesOf(const SettingsRecord& Settings);
 
 // The settings an installation writes: the defaults, with the first entry of each device list.

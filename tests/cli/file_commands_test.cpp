@@ -251,13 +251,16 @@ TEST(SettingsCommands, InstallThenShowTheSettings) {
         "\nGraphColours[4] = 0xFF000005\n",
         "\nchkLoadCal = true\nchkPrintCal = true\nCalFilename = \"/home/anna/Kalibrierung Müller.cal\"\n"})
     EXPECT_NE(shown.out.find(line), std::string::npos) << line;
-  EXPECT_EQ(std::count(shown.out.begin(), shown.out.end(), '\n'), 47);
+  // The 47 values and the one this program added, which the older key lacks: its default.
+  EXPECT_EQ(std::count(shown.out.begin(), shown.out.end(), '\n'), 48);
+  EXPECT_NE(shown.out.find("\nCalFilename = \"/home/anna/Kalibrierung Müller.cal\"\nchkCatchTrials = true\n"),
+            std::string::npos);
 
   const cli::JsonValue j = cli::ParseJson(RunCliCommand({"settings", "--json"}).out);
-  ASSERT_EQ(j.members.size(), 41u);
+  ASSERT_EQ(j.members.size(), 42u);
   EXPECT_EQ(j.members[0].first, "Check125");
   EXPECT_EQ(j.Find("GraphColours")->items[3].integer, 0x00ABCDEF);
-  EXPECT_EQ(j.members.back().first, "CalFilename");
+  EXPECT_EQ(j.members.back().first, "chkCatchTrials");
 
   // Another place by option; the file keeps what was there.
   const std::string other = dir.File("other.reg");
