@@ -66,7 +66,8 @@ TEST(SimulateCommand, TheOperatorAndTheListenerFollowTheOptions) {
   } cases[] = {
       {{"--abort-at", "40"}, true, "Testprozedur unterbrochen!"},
       {{"--listener", "never"}, false, "Test procedure completed!"},
-      {{"--listener", "always", "--trial-presentations", "3"}, false, "Test procedure completed!"},
+      // Pressing for every presentation, the silent ones too, is no hearing: the run says so.
+      {{"--listener", "always", "--trial-presentations", "3"}, false, "Die Antworten dieses Tests sind unzuverlässig"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"simulate", "--out", dir.File("s.aud"), "--json"};
@@ -75,7 +76,7 @@ TEST(SimulateCommand, TheOperatorAndTheListenerFollowTheOptions) {
     ASSERT_EQ(r.status, 0) << r.err;
     const cli::JsonValue j = cli::ParseJson(r.out);
     EXPECT_EQ(j.Find("aborted")->boolean, c.aborted) << c.options[0];
-    EXPECT_EQ(j.Find("messages")->items.back().text, c.lastMessage) << c.options[0];
+    EXPECT_EQ(j.Find("messages")->items.back().text.rfind(c.lastMessage, 0), 0u) << c.options[0];
   }
 }
 
