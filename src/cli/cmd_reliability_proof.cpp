@@ -20,7 +20,7 @@ const std::string ProofHelp =
     "per listener the share of runs with each verdict (gut, fraglich, unzuverlässig), the share\n"
     "that ended with the held-button message, the mean absolute error of the measured thresholds\n"
     "against the listener's own and the share within 5 dB. Then the thresholds of all runs by\n"
-    "verdict, the frequencies where the measured thresholds differ by 40 dB or more and how many\n"
+    "the verdict on them, the frequencies where the measured thresholds differ by 40 dB or more and how many\n"
     "of them carry the cross-hearing mark, and the verdict's sensitivity and specificity for an\n"
     "inaccurate audiogram (fewer than 90 % of its thresholds within 5 dB of the truth, or none).\n"
     "  --threads N  simulations at the same time (default: the processor's cores)\n"
@@ -102,7 +102,7 @@ int RunProof(const std::vector<std::string>& args, Io& io) {
     for (size_t s = 0; s < perListener; ++s) {
       const ProofRun& r = runs[l * perListener + s];
       row.Add(r);
-      if (listeners[l].Reliable && r.Verdict) byVerdict[static_cast<size_t>(*r.Verdict)].Add(r);
+      if (r.Verdict) byVerdict[static_cast<size_t>(*r.Verdict)].Add(r);
       all.Add(r);
       const bool flagged = r.HeldButtonStop || (r.Verdict && *r.Verdict != ReliabilityVerdict::Good);
       if (Accurate(r)) {
@@ -119,7 +119,7 @@ int RunProof(const std::vector<std::string>& args, Io& io) {
            << (row.Thresholds ? Decimal(row.MeanAbsoluteError()) + " dB" : std::string("–")) << " | "
            << (row.Thresholds ? Percent(row.Within5Share()) : std::string("–")) << " |\n";
   }
-  io.out << "\nThe reliable listeners' thresholds by verdict:\n\n"
+  io.out << "\nEvery listener's thresholds by the verdict on his run:\n\n"
             "| verdict | runs | thresholds | mean abs. error | within 5 dB |\n|---|---|---|---|---|\n";
   for (size_t v = 0; v < byVerdict.size(); ++v) {
     const ProofRow& row = byVerdict[v];

@@ -17,8 +17,9 @@ namespace sonavel {
 struct ProofListener {
   std::string Name;
   ListenerSettings Listener;
-  // Its thresholds are the truth the measured ones are compared with (not for a listener who
-  // answers what he does not hear).
+  // A listener who answers what he hears: the verdict ought to call him "gut" (the others ought
+  // not to be called so). His thresholds, like every listener's, are the truth the measured ones
+  // are compared with.
   bool Reliable = false;
   // Each seed draws the worse ear's thresholds from 70 to 100 dB HL (the better ear at 0).
   bool OneSidedDeafness = false;
