@@ -690,6 +690,11 @@ def an_unreliable_run_says_so_and_the_results_show_the_verdict(d):
     section = results.find("label", re.compile("^PTA4"))
     check("Zuverlässigkeit der Antworten: unzuverlässig (" in section.name,
           f"no verdict in the section: {section.name!r}")
+    close_results_below_their_section(p, results, section)
+
+
+def close_results_below_their_section(p, results, section):
+    """The results window's grade section ends above its buttons; Return closes the window."""
     x, y, w, h = section.extents()
     ok = results.find("push button", "OK")
     check(y + h <= ok.extents()[1], "the section runs into the buttons")
@@ -728,12 +733,7 @@ def comparison_and_report_from_the_menus(d):
     section = results.find("label", re.compile("^PTA4"))
     check("Vergleich mit dem Test vom" in section.name, f"no comparison in the section: {section.name!r}")
     check("Standard-Schwellenverschiebung" in section.name, f"no threshold shift: {section.name!r}")
-    x, y, w, h = section.extents()
-    ok = results.find("push button", "OK")
-    check(y + h <= ok.extents()[1], "the section runs into the buttons")
-    activate(results.name)
-    key("Return")
-    p.no_window(results.name)
+    close_results_below_their_section(p, results, section)
 
     report = d.path("Bericht.pdf")
     activate(MAIN)

@@ -79,6 +79,16 @@ class TestProcedureTest : public ::testing::Test {
   const ReverseRow& Row(int32_t ear, int32_t recordSlot) const {
     return state.CurrentAudiogram.Reverse[ear][recordSlot];
   }
+  // Results present, with outliers at 1 kHz left (spread 15) and 2 kHz right (spread 12).
+  void WithTwoOutliers() {
+    state.ResultsPresent = true;
+    state.CurrentAudiogram.Reverse[0][4] = {6, 30, 20, 30, 20, 45, 20, 0, 0, 0, 0,
+                                            0, 0,  0,  0,  0,  0,  0,  0, 0, 0, 15};
+    state.CurrentAudiogram.Reverse[1][6] = {6, 30, 20, 30, 20, 42, 20, 0, 0, 0, 0,
+                                            0, 0,  0,  0,  0,  0,  0,  0, 0, 0, 12};
+    state.CurrentAudiogram.Threshold[0][4] = 28;
+    state.CurrentAudiogram.Threshold[1][6] = 27;
+  }
 
   AppState state;
   SimHost host{{{2018, 3, 7}, 9, 5, 0, 0}};
@@ -168,13 +178,7 @@ TEST_F(TestProcedureTest, AButtonHeldThroughFourWholePresentationsEndsTheRun) {
 
 // In a retest pass only the slot the button was held in is lost; the others keep what they had.
 TEST_F(TestProcedureTest, AButtonHeldInARetestPassLosesOnlyItsSlots) {
-  state.ResultsPresent = true;
-  state.CurrentAudiogram.Reverse[0][4] = {6, 30, 20, 30, 20, 45, 20, 0, 0, 0, 0,
-                                          0, 0,  0,  0,  0,  0,  0,  0, 0, 0, 15};
-  state.CurrentAudiogram.Reverse[1][6] = {6, 30, 20, 30, 20, 42, 20, 0, 0, 0, 0,
-                                          0, 0,  0,  0,  0,  0,  0,  0, 0, 0, 12};
-  state.CurrentAudiogram.Threshold[0][4] = 28;
-  state.CurrentAudiogram.Threshold[1][6] = 27;
+  WithTwoOutliers();
   host.OnEveryPump([this] { state.Run.ButtonPressed = true; });
   proc.Retest1Click();
   EXPECT_EQ(Texts().back(), std::string(ButtonHeldText) + "\n" + AbortedText);
@@ -612,13 +616,7 @@ TEST_F(TestProcedureTest, AbortInANewTestLosesEveryFlaggedSlot) {
 }
 
 TEST_F(TestProcedureTest, AbortInARetestPassClearsOnlyTheInterruptedSlot) {
-  state.ResultsPresent = true;
-  state.CurrentAudiogram.Reverse[0][4] = {6, 30, 20, 30, 20, 45, 20, 0, 0, 0, 0,
-                                          0, 0,  0,  0,  0,  0,  0,  0, 0, 0, 15};
-  state.CurrentAudiogram.Reverse[1][6] = {6, 30, 20, 30, 20, 42, 20, 0, 0, 0, 0,
-                                          0, 0,  0,  0,  0,  0,  0,  0, 0, 0, 12};
-  state.CurrentAudiogram.Threshold[0][4] = 28;
-  state.CurrentAudiogram.Threshold[1][6] = 27;
+  WithTwoOutliers();
   sound.Listener = ThresholdListener(20);
   struct Operator : RunObserver {
     SimTestWindow& window;
