@@ -16,7 +16,7 @@ const std::string ProofHelp =
     "Usage: sonavel-cli reliability-proof [--seeds N] [--first-seed S] [--threads N]\n"
     "                                     [--listener TEXT] [--measures]\n\n"
     "Runs the New Test command of `simulate` with the default settings against each of the\n"
-    "simulator's listeners, seeds S to S + N - 1 (default 1 to 100), and prints a Markdown table:\n"
+    "simulator's listeners, seeds S to S + N - 1 (default 1 to 200), and prints a Markdown table:\n"
     "per listener the share of runs with each verdict (gut, fraglich, unzuverlässig), the share\n"
     "that ended with the held-button message, the mean absolute error of the measured thresholds\n"
     "against the listener's own and the share within 5 dB. Then the thresholds of all runs by\n"
@@ -51,7 +51,7 @@ bool Accurate(const ProofRun& run) { return run.Thresholds > 0 && run.Within5 * 
 int RunProof(const std::vector<std::string>& args, Io& io) {
   const Options opts(args, {"seeds", "first-seed", "threads", "listener"}, {"measures"});
   opts.ExpectPositionals(0, "");
-  const long long seeds = opts.Integer("seeds", 100);
+  const long long seeds = opts.Integer("seeds", 200);
   const long long first = opts.Integer("first-seed", 1);
   if (seeds < 1 || seeds > 100000) throw UsageError("option --seeds: must be between 1 and 100000");
   if (first < 0) throw UsageError("option --first-seed: must not be negative");
