@@ -263,6 +263,23 @@ TEST(SimulateCommand, TheJsonTellsTheReliabilityOfTheRun) {
   EXPECT_EQ(back.Find("reliabilityText")->text.rfind("Keine Einordnung der Zuverlässigkeit", 0), 0u);
 }
 
+// The proof's table, for the listeners asked for; a name no listener has is refused.
+TEST(ReliabilityProofCommand, PrintsTheTableOfTheListenersAskedFor) {
+  const auto r = RunCliCommand({"reliability-proof", "--seeds", "2", "--threads", "1", "--listener", "stuck"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("| listener | runs | gut | fraglich | unzuverlässig | held-button stop |", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("| stuck button (--listener stuck) | 2 | 0 % | 0 % | 0 % | 100 % | – | – |\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("reliable"), std::string::npos);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"reliability-proof", "--listener", "nobody"},
+        std::vector<std::string>{"reliability-proof", "--seeds", "0"}}) {
+    const auto bad = RunCliCommand(args);
+    EXPECT_EQ(bad.status, 2) << testing::PrintToString(args);
+  }
+}
+
 TEST(SimulateCommand, RefusesBadOptions) {
   test::TempDir dir;
   const std::string out = dir.File("s.aud");
