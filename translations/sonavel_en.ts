@@ -544,6 +544,60 @@ Test procedure interrupted!</translation>
       <translation>Made with Sonavel on %1 at %2</translation>
     </message>
     <message>
+      <source>Zuverlässigkeit der Antworten: %1 (%2)</source>
+      <translation>Reliability of the answers: %1 (%2)</translation>
+    </message>
+    <message>
+      <source>Zuverlässigkeit der Antworten: %1</source>
+      <translation>Reliability of the answers: %1</translation>
+    </message>
+    <message>
+      <source>%1 von %2 Kontrolldarbietungen beantwortet</source>
+      <translation>%1 of %2 silent check presentations answered</translation>
+    </message>
+    <message>
+      <source>%1 % der Antworten widersprechen den Hörschwellen</source>
+      <translation>%1 % of the answers contradict the thresholds</translation>
+    </message>
+    <message>
+      <source>Taster bei %1 von %2 Darbietungen schon vor dem Ton gedrückt</source>
+      <translation>button already down before the tone in %1 of %2 presentations</translation>
+    </message>
+    <message>
+      <source>%1 von %2 Antworten schneller als %3 ms</source>
+      <translation>%1 of %2 answers faster than %3 ms</translation>
+    </message>
+    <message>
+      <source>Antwortzeiten streuen um %1 ms</source>
+      <translation>response times scatter by %1 ms</translation>
+    </message>
+    <message>
+      <source>Wiederholung bei 1 kHz weicht um %1 dB ab</source>
+      <translation>the repeat at 1 kHz differs by %1 dB</translation>
+    </message>
+    <message>
+      <source>Umkehrpunkte streuen bei %1 von %2 Ergebnissen über %3 dB</source>
+      <translation>reversals scatter by more than %3 dB in %1 of %2 results</translation>
+    </message>
+    <message>
+      <source>%1 von %2 Hörschwellen unter %3 dB HL</source>
+      <translation>%1 of %2 thresholds below %3 dB HL</translation>
+    </message>
+    <message>
+      <source>Überhören möglich bei %1 von %2 Frequenzen</source>
+      <translation>cross-hearing possible at %1 of %2 frequencies</translation>
+    </message>
+    <message>
+      <source>Überhören möglich – Vertäubung nötig: %1</source>
+      <translation>Cross-hearing possible – masking needed: %1</translation>
+    </message>
+    <message>
+      <source>Die Antworten dieses Tests sind unzuverlässig: %1.
+Die gemessenen Hörschwellen können deutlich von den wahren abweichen. Bitte erklären Sie der Testperson die Aufgabe noch einmal und wiederholen Sie den Test.</source>
+      <translation>The answers of this test are unreliable: %1.
+The measured thresholds may differ markedly from the true ones. Please explain the task to the test person once more and repeat the test.</translation>
+    </message>
+    <message>
       <source>Die Datei "%1" kann nicht geschrieben werden.
 %2</source>
       <translation>The file "%1" cannot be written.
@@ -626,6 +680,10 @@ Test procedure interrupted!</translation>
     <message>
       <source>nein (%1)</source>
       <translation>no (%1)</translation>
+    </message>
+    <message>
+      <source>%1; %2</source>
+      <translation>%1; %2</translation>
     </message>
     <message>
       <source>Die Verbindung zum Audioserver ist abgebrochen.</source>
@@ -782,6 +840,16 @@ Test procedure interrupted!</translation>
     <message>
       <source>Testprozedur unterbrochen!</source>
       <translation>Test procedure interrupted!</translation>
+    </message>
+    <message>
+      <source>Der Reaktionstaster war während mehrerer Töne und Pausen ununterbrochen gedrückt: Er klemmt oder wird festgehalten (die STRG-Taste etwa durch einen Gegenstand auf der Tastatur). So gemessene Hörschwellen wären wertlos; was dieser Test gemessen hat, ist verworfen. Bitte prüfen Sie den Reaktionstaster und starten Sie den Test neu.
+Testprozedur unterbrochen!</source>
+      <translation>The response button was held down without a break through several tones and pauses: it is stuck or held (the CTRL key by an object on the keyboard, say). Thresholds measured this way would be worthless; what this test measured has been discarded. Please check the response button and start the test again.
+Test procedure interrupted!</translation>
+    </message>
+    <message>
+      <source>Der Ton wurde mehrmals hintereinander auf dem Weg zum Kopfhörer unterbrochen (die Tonausgabe lief leer).</source>
+      <translation>The tone was interrupted on its way to the headphones several times in a row (the sound output ran dry).</translation>
     </message>
     <message>
       <source>Das Audiometer muß zunächst kalibriert werden. Möchten Sie detailierte Informationen zur Kalibrierung?</source>
@@ -1044,6 +1112,22 @@ PLEASE TAKE THE HEADPHONES OFF when you switch the test tone on, THEN put them b
       <translation>complete</translation>
     </message>
     <message>
+      <source>gut</source>
+      <translation>good</translation>
+    </message>
+    <message>
+      <source>fraglich</source>
+      <translation>questionable</translation>
+    </message>
+    <message>
+      <source>unzuverlässig</source>
+      <translation>unreliable</translation>
+    </message>
+    <message>
+      <source>Keine Einordnung der Zuverlässigkeit: Zu einem Audiogramm aus einer Datei ist kein Testablauf aufgezeichnet.</source>
+      <translation>No verdict on the reliability: an audiogram from a file has no recorded run.</translation>
+    </message>
+    <message>
       <source>Tonaudiogramm – Befundbericht</source>
       <translation>Pure-Tone Audiogram – Report</translation>
     </message>
@@ -1082,6 +1166,14 @@ PLEASE TAKE THE HEADPHONES OFF when you switch the test tone on, THEN put them b
     <message>
       <source>O rechtes Ohr (rot), X linkes Ohr (blau); ↓ keine Antwort bis 70 dB HL; * ungenaues Ergebnis; grau: früherer Test</source>
       <translation>O right ear (red), X left ear (blue); ↓ no response up to 70 dB HL; * inaccurate result; grey: earlier test</translation>
+    </message>
+    <message>
+      <source>O rechtes Ohr (rot), X linkes Ohr (blau); ↓ keine Antwort bis 70 dB HL; * ungenaues Ergebnis; offen (gestrichelt): Überhören möglich</source>
+      <translation>O right ear (red), X left ear (blue); ↓ no response up to 70 dB HL; * inaccurate result; open (dashed): cross-hearing possible</translation>
+    </message>
+    <message>
+      <source>O rechtes Ohr (rot), X linkes Ohr (blau); ↓ keine Antwort bis 70 dB HL; * ungenaues Ergebnis; offen (gestrichelt): Überhören möglich; grau: früherer Test</source>
+      <translation>O right ear (red), X left ear (blue); ↓ no response up to 70 dB HL; * inaccurate result; open (dashed): cross-hearing possible; grey: earlier test</translation>
     </message>
     <message>
       <source>Datum, Unterschrift der Untersucherin / des Untersuchers</source>
@@ -1548,6 +1640,10 @@ PLEASE TAKE THE HEADPHONES OFF when you switch the test tone on, THEN put them b
     <message>
       <source>Autom. Testwiederholung</source>
       <translation>Auto retest</translation>
+    </message>
+    <message>
+      <source>Kontrolldarbietungen ohne Ton</source>
+      <translation>Silent check presentations</translation>
     </message>
     <message>
       <source>Signal- dauer</source>

@@ -130,6 +130,24 @@ const std::vector<const char*>& CoreTextPatterns() {
       QT_TRANSLATE_NOOP("Sonavel", "Jetzt geladen: Kalibrierung nach Gehör vom %1"),
       QT_TRANSLATE_NOOP("Sonavel", "Soundkarte: %1; Kopfhörer: %2; kalibriert von: %3"),
       QT_TRANSLATE_NOOP("Sonavel", "Erstellt mit Sonavel am %1 um %2"),
+      // The reliability of the answers: the verdict with its reasons, the cross-hearing marks.
+      QT_TRANSLATE_NOOP("Sonavel", "Zuverlässigkeit der Antworten: %1 (%2)"),
+      QT_TRANSLATE_NOOP("Sonavel", "Zuverlässigkeit der Antworten: %1"),
+      QT_TRANSLATE_NOOP("Sonavel", "%1 von %2 Kontrolldarbietungen beantwortet"),
+      QT_TRANSLATE_NOOP("Sonavel", "%1 % der Antworten widersprechen den Hörschwellen"),
+      QT_TRANSLATE_NOOP("Sonavel", "Taster bei %1 von %2 Darbietungen schon vor dem Ton gedrückt"),
+      QT_TRANSLATE_NOOP("Sonavel", "%1 von %2 Antworten schneller als %3 ms"),
+      QT_TRANSLATE_NOOP("Sonavel", "Antwortzeiten streuen um %1 ms"),
+      QT_TRANSLATE_NOOP("Sonavel", "Wiederholung bei 1 kHz weicht um %1 dB ab"),
+      QT_TRANSLATE_NOOP("Sonavel", "Umkehrpunkte streuen bei %1 von %2 Ergebnissen über %3 dB"),
+      QT_TRANSLATE_NOOP("Sonavel", "%1 von %2 Hörschwellen unter %3 dB HL"),
+      QT_TRANSLATE_NOOP("Sonavel", "Überhören möglich bei %1 von %2 Frequenzen"),
+      QT_TRANSLATE_NOOP("Sonavel", "Überhören möglich – Vertäubung nötig: %1"),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Die Antworten dieses Tests sind unzuverlässig: %1.\nDie gemessenen Hörschwellen können deutlich "
+          "von den wahren abweichen. Bitte erklären Sie der Testperson die Aufgabe noch einmal und "
+          "wiederholen Sie den Test."),
 
       // --- the program's own messages that reach a box as built text ------------------------------
       // A file that cannot be written: its name, and below it the reason (the system's text).
@@ -165,6 +183,8 @@ const std::vector<const char*>& CoreTextPatterns() {
       QT_TRANSLATE_NOOP("Sonavel", "Links: %1"),
       QT_TRANSLATE_NOOP("Sonavel", "ja (%1)"),
       QT_TRANSLATE_NOOP("Sonavel", "nein (%1)"),
+      // Reasons joined into one line.
+      QT_TRANSLATE_NOOP("Sonavel", "%1; %2"),
   };
   return patterns;
 }
@@ -231,6 +251,15 @@ const std::vector<const char*>& CoreWholeTexts() {
           "testen, drücken Sie bitte jetzt den Reaktionstaster. Beim Loslassen startet der eigentliche "
           "Test sofort."),
       QT_TRANSLATE_NOOP("Sonavel", "Testprozedur unterbrochen!"),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "Der Reaktionstaster war während mehrerer Töne und Pausen ununterbrochen gedrückt: Er klemmt "
+          "oder wird festgehalten (die STRG-Taste etwa durch einen Gegenstand auf der Tastatur). So "
+          "gemessene Hörschwellen wären wertlos; was dieser Test gemessen hat, ist verworfen. Bitte "
+          "prüfen Sie den Reaktionstaster und starten Sie den Test neu.\nTestprozedur unterbrochen!"),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Der Ton wurde mehrmals hintereinander auf dem Weg zum Kopfhörer unterbrochen (die "
+                        "Tonausgabe lief leer)."),
       QT_TRANSLATE_NOOP(
           "Sonavel",
           "Das Audiometer muß zunächst kalibriert werden. Möchten Sie detailierte Informationen zur "
@@ -360,6 +389,12 @@ const std::vector<const char*>& CoreWholeTexts() {
       QT_TRANSLATE_NOOP("Sonavel", "hochgradig"),
       QT_TRANSLATE_NOOP("Sonavel", "an Taubheit grenzend"),
       QT_TRANSLATE_NOOP("Sonavel", "vollständiger Hörverlust"),
+      QT_TRANSLATE_NOOP("Sonavel", "gut"),
+      QT_TRANSLATE_NOOP("Sonavel", "fraglich"),
+      QT_TRANSLATE_NOOP("Sonavel", "unzuverlässig"),
+      QT_TRANSLATE_NOOP("Sonavel",
+                        "Keine Einordnung der Zuverlässigkeit: Zu einem Audiogramm aus einer Datei ist kein "
+                        "Testablauf aufgezeichnet."),
 
       // --- the report saved from the menu (its labels and its lines without parts) ---------------
       QT_TRANSLATE_NOOP("Sonavel", "Tonaudiogramm – Befundbericht"),
@@ -379,6 +414,14 @@ const std::vector<const char*>& CoreWholeTexts() {
           "Sonavel",
           "O rechtes Ohr (rot), X linkes Ohr (blau); ↓ keine Antwort bis 70 dB HL; * ungenaues Ergebnis; "
           "grau: früherer Test"),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "O rechtes Ohr (rot), X linkes Ohr (blau); ↓ keine Antwort bis 70 dB HL; * ungenaues Ergebnis; "
+          "offen (gestrichelt): Überhören möglich"),
+      QT_TRANSLATE_NOOP(
+          "Sonavel",
+          "O rechtes Ohr (rot), X linkes Ohr (blau); ↓ keine Antwort bis 70 dB HL; * ungenaues Ergebnis; "
+          "offen (gestrichelt): Überhören möglich; grau: früherer Test"),
       QT_TRANSLATE_NOOP("Sonavel", "Datum, Unterschrift der Untersucherin / des Untersuchers"),
       QT_TRANSLATE_NOOP("Sonavel", "Frequenz (Hz)"),
       QT_TRANSLATE_NOOP("Sonavel", "Hörpegel (dB HL)"),

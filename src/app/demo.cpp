@@ -125,6 +125,8 @@ Demonstration::Demonstration(const ListenerSettings& listener, bool splash) : li
 }
 
 Demonstration::~Demonstration() {
+  if (hint_) program_->Main().GetSession().Procedure().SetObserver(hint_->Next());
+  hint_.reset();
   host_.Listener = nullptr;
   listener_.reset();
 }
@@ -166,6 +168,8 @@ void Demonstration::Start(const std::vector<std::string>& arguments) {
         QCoreApplication::sendEvent(&testWindow, &key);
       });
   host_.Listener = listener_.get();
+  hint_ = std::make_unique<ListenerHint>(*listener_, session.Procedure().Observer());
+  session.Procedure().SetObserver(hint_.get());
 }
 
 }  // namespace sonavel

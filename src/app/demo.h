@@ -58,6 +58,8 @@ class Demonstration {
   RealClock clock_{host_};
   std::unique_ptr<Program> program_;
   std::unique_ptr<SimListener> listener_;
+  // Tells the listener of the silent presentations, in front of the main window's observer.
+  std::unique_ptr<ListenerHint> hint_;
 };
 
 }  // namespace sonavel

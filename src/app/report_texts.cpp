@@ -24,6 +24,7 @@ ReportContent ReportInInterfaceLanguage(ReportContent r) {
   for (auto& [label, value] : r.Person) Translate(label);
   Translate(r.CalibrationLines);
   Translate(r.GradeLines);
+  Translate(r.ReliabilityLines);
   Translate(r.SystemLines);
   Translate(r.ComparisonLines);
   return r;

@@ -16,6 +16,7 @@
 #include "app/widget_helpers.h"
 #include "app/window_keys.h"
 #include "core/error.h"
+#include "hearingtest/reliability.h"
 #include "platform/qt/qpainter_canvas.h"
 #include "results/analysis.h"
 #include "results/hearing_grade.h"
@@ -164,6 +165,11 @@ void TfrmResults::FormActivate() {
   retestdev->setText(TrText(DeviationText(a)));
   Category->setText(TrText(CategoryText(category_)));
   std::vector<std::string> lines = GradeLines(GradeOf(a), regional_.DecimalSeparator);
+  // How far the answers can be trusted: only a run recorded by this program tells.
+  std::optional<Reliability> reliability;
+  if (state_.LastRun) reliability = AssessReliability(*state_.LastRun, a, MinReversalsOf(state_.Settings));
+  lines.push_back(ReliabilityLine(reliability ? &*reliability : nullptr));
+  if (std::string marks = CrossHearingLine(CrossHearingMarks(a)); !marks.empty()) lines.push_back(std::move(marks));
   if (state_.Comparison) {
     lines.emplace_back();
     for (std::string& line :

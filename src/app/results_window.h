@@ -49,7 +49,8 @@ class TfrmResults : public QWidget {
   QLabel *HeaderFrequency, *HeaderThreshold, *HeaderLeft, *HeaderRight;
   QWidget* Table;
   QLabel *Category, *DodgyResults, *retestdev;
-  // Below the system's texts: PTA4 and WHO grade, and the comparison with an earlier audiogram.
+  // Below the system's texts: PTA4 and WHO grade, the reliability of the answers and the
+  // cross-hearing marks, and the comparison with an earlier audiogram.
   QGroupBox* GradeBox;
   QLabel* GradeText;
   QPushButton *HelpButton1, *PrintButton, *OK;

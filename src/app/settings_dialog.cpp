@@ -256,16 +256,18 @@ void TfrmSettings::BuildTestProcedure() {
   Retest = Check(Miscanelleous, "Retest");
   FirstEar = Check(Miscanelleous, "FirstEar");
   AutoRetest = Check(Miscanelleous, "AutoRetest");
+  chkCatchTrials = Check(Miscanelleous, "chkCatchTrials");
   // Part of the record, but the user cannot change it: it is never shown.
   chkDisableSS =
       Check(Miscanelleous, "chkDisableSS", QT_TRANSLATE_NOOP("Sonavel", "Bildschirmschoner unterdrücken"));
   chkDisableSS->setVisible(false);
-  for (QCheckBox* b : {Trial, Retest, FirstEar, AutoRetest}) misc->addWidget(b);
+  for (QCheckBox* b : {Trial, Retest, FirstEar, AutoRetest, chkCatchTrials}) misc->addWidget(b);
   misc->addStretch();
   checks_.push_back({Trial, &S::Trial});
   checks_.push_back({Retest, &S::Retest});
   checks_.push_back({FirstEar, &S::FirstEar});
   checks_.push_back({AutoRetest, &S::AutoRetest});
+  checks_.push_back({chkCatchTrials, &S::chkCatchTrials});
   checks_.push_back({chkDisableSS, &S::chkDisableSS});
 
   grid->addWidget(GroupBox1, 0, 0);
@@ -438,6 +440,7 @@ void TfrmSettings::SetGermanTexts() {
   Retest->setText(Tr("1kHz wiederholen"));
   FirstEar->setText(Tr("Linkes Ohr zuerst"));
   AutoRetest->setText(Tr("Autom. Testwiederholung"));
+  chkCatchTrials->setText(Tr("Kontrolldarbietungen ohne Ton"));
   Label2->setText(Tr("Signal- dauer"));
   Label6->setText(Tr("Lücken- dauer"));
   Label17->setText(Tr("Pegel- schritt"));

@@ -84,7 +84,7 @@ class TfrmSettings : public QDialog, private SettingsDialogView {
   QGroupBox *GroupBox1, *GroupBox4, *Miscanelleous;
   QCheckBox *Check125, *Check250, *Check500, *Check750, *Check1000, *Check1500, *Check2000, *Check3000,
       *Check4000, *Check6000, *Check8000;
-  QCheckBox *Trial, *Retest, *FirstEar, *AutoRetest, *chkDisableSS;
+  QCheckBox *Trial, *Retest, *FirstEar, *AutoRetest, *chkCatchTrials, *chkDisableSS;
   QLabel *Label2, *Label6, *Label17, *Label21, *Label11, *Label12, *Label13, *lblMaximum, *lblMinimum;
   QLineEdit *BeepTimeEdit, *PauseTimeEdit, *LevelStep, *LevelStart, *TestTimeEdit, *ReverseEdit;
   QGroupBox *GroupBox3, *GroupBox7;

@@ -9,6 +9,7 @@
 #include "core/error.h"
 #include "files/atomic_file.h"
 #include "files/audiogram_file.h"
+#include "hearingtest/reliability.h"
 
 namespace sonavel::cli {
 
@@ -179,6 +180,25 @@ std::string JsonCalibrationEntries(const CalibrationTable& table) {
     json += "]";
   }
   return json + "]";
+}
+
+std::string JsonCrossHearing(const std::vector<CrossHearingMark>& marks) {
+  std::string out;
+  for (const CrossHearingMark& m : marks)
+    out += (out.empty() ? "{" : ", {") + std::string("\"ear\": ") + JsonString(m.Ear == LeftEar ? "left" : "right") +
+           ", \"frequency\": " + std::to_string(m.Frequency) + "}";
+  return "[" + out + "]";
+}
+
+std::string JsonReliability(const Reliability* r) {
+  if (!r) return "null";
+  std::string reasons;
+  for (const std::string& reason : r->Reasons) reasons += (reasons.empty() ? "" : ", ") + JsonString(reason);
+  return "{\"verdict\": " + JsonString(VerdictWord(r->Verdict)) + ", \"falseAlarmRate\": " +
+         JsonDouble(r->FalseAlarmRate) + ", \"catchTrials\": " + std::to_string(r->CatchTrials) +
+         ", \"catchTrialResponses\": " + std::to_string(r->CatchTrialResponses) +
+         ", \"heldAtOnset\": " + std::to_string(r->HeldAtOnset) + ", \"tooFast\": " + std::to_string(r->TooFast) +
+         ", \"crossHearing\": " + JsonCrossHearing(r->CrossHearing) + ", \"reasons\": [" + reasons + "]}";
 }
 
 std::string JsonDouble(double value) {

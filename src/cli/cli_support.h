@@ -14,6 +14,7 @@
 #include "cli/cli.h"
 #include "core/date_time.h"
 #include "core/regional.h"
+#include "model/run_record.h"
 #include "model/state.h"
 
 namespace sonavel::cli {
@@ -86,6 +87,13 @@ std::string JsonDouble(double value);
 
 // A JSON array of whole numbers: "[1, 2, 3]".
 std::string JsonInts(const int32_t* values, size_t count);
+
+// The reliability of a run as one object {verdict, falseAlarmRate, catchTrials,
+// catchTrialResponses, heldAtOnset, tooFast, crossHearing: [{ear, frequency}], reasons}; "null"
+// for an audiogram without a recorded run.
+std::string JsonReliability(const Reliability* reliability);
+// Cross-hearing marks as an array of {ear: "left"|"right", frequency}.
+std::string JsonCrossHearing(const std::vector<CrossHearingMark>& marks);
 
 // Entries 1..11 of both ears as two arrays (left, right) of 11 objects {WaveLevel, MasterLevel,
 // GainLevel, LevelOffset}, the shape cal-make reads.

@@ -3,6 +3,7 @@
 
 #include "cli/cli_support.h"
 #include "files/audiogram_file.h"
+#include "hearingtest/reliability.h"
 #include "results/analysis.h"
 #include "results/date_label.h"
 #include "results/hearing_grade.h"
@@ -26,7 +27,11 @@ const std::string ResultsHelp =
         "                         does not read as a date (default: the local date and time)\n"
         "  --json                 one JSON object: name, dateLine, rows, category, categoryText,\n"
         "                         retestText, deviationText, thresholds, inaccurate, pta4 (left,\n"
-        "                         right; null without all four), whoGrade, betterEar, asymmetric\n") +
+        "                         right; null without all four), whoGrade, betterEar, asymmetric,\n"
+        "                         reliability (null: a file records no run, so there is no\n"
+        "                         verdict), reliabilityText (which says so), crossHearing (the\n"
+        "                         worse ear's values that may be the other ear's: [{ear,\n"
+        "                         frequency}])\n") +
     LocaleHelp;
 
 int RunResults(const std::vector<std::string>& args, Io& io) {
@@ -78,7 +83,10 @@ int RunResults(const std::vector<std::string>& args, Io& io) {
   json += "], \"pta4\": [" + pta(LeftEar) + ", " + pta(RightEar) + "], \"whoGrade\": " +
           (grade.Grade ? JsonString(WhoGradeKey(*grade.Grade)) : "null") + ", \"betterEar\": " +
           (grade.BetterEar ? JsonString(*grade.BetterEar == LeftEar ? "left" : "right") : "null") +
-          ", \"asymmetric\": " + (grade.Asymmetric ? "true" : "false") + "}";
+          ", \"asymmetric\": " + (grade.Asymmetric ? "true" : "false");
+  // A file records no run: no verdict on the answers, but the ears' difference is the audiogram's.
+  json += ", \"reliability\": " + JsonReliability(nullptr) + ", \"reliabilityText\": " +
+          JsonString(ReliabilityLine(nullptr)) + ", \"crossHearing\": " + JsonCrossHearing(CrossHearingMarks(a)) + "}";
   io.out << json << "\n";
   return ExitOk;
 }

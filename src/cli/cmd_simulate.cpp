@@ -9,9 +9,11 @@
 #include "files/atomic_file.h"
 #include "files/audiogram_file.h"
 #include "files/text_export.h"
+#include "hearingtest/reliability.h"
 #include "platform/keyfile/key_file.h"
 #include "platform/sim/sim_listener.h"
 #include "platform/sim/simulation.h"
+#include "results/results_summary.h"
 #include "settings/registry.h"
 
 namespace sonavel::cli {
@@ -20,13 +22,15 @@ namespace {
 
 const std::string SimulateHelp =
     std::string(
-        "Usage: sonavel-cli simulate --out AUD [--txt TXT] [--listener never|always|thresholds]\n"
+        "Usage: sonavel-cli simulate --out AUD [--txt TXT]\n"
+        "                            [--listener never|always|thresholds|random|stuck]\n"
         "                            [--left T1,...,T11] [--right T1,...,T11] [--settings KEYFILE]\n"
         "                            [--calibration CAL] [--slope DB] [--false-alarm P] [--lapse P]\n"
-        "                            [--seed N] [--abort-at SECONDS] [--trial-presentations N]\n"
-        "                            [--max-passes N] [--card-level DB] [--start DATE]\n"
-        "                            [--calibrate-by-ear [--calibrator T1,...,T11]] [--json]\n"
-        "                            [--archive URL]\n\n"
+        "                            [--press-rate P] [--anticipate] [--interaural-attenuation DB]\n"
+        "                            [--no-catch-trials] [--seed N] [--abort-at SECONDS]\n"
+        "                            [--trial-presentations N] [--max-passes N] [--card-level DB]\n"
+        "                            [--start DATE] [--calibrate-by-ear [--calibrator T1,...,T11]]\n"
+        "                            [--json] [--archive URL]\n\n"
         "Runs the New Test command (with its automatic retest when the settings ask for it) on a\n"
         "virtual clock with the simulated sound card, mixer and response button, against a\n"
         "simulated listener, and writes the audiogram file AUD (and the text export TXT). Every\n"
@@ -34,14 +38,25 @@ const std::string SimulateHelp =
         "The listener hears a tone when its level at the ear (the tone's peak in dBFS + 70 dB +\n"
         "the mixer's wave and master gain) is at or above its threshold, and holds the button from\n"
         "0.3 s after the tone starts until it ends.\n"
-        "  --listener KIND     never (hears nothing), always (hears everything), thresholds (default)\n"
+        "  --listener KIND     never (hears nothing), always (presses for every presentation),\n"
+        "                      thresholds (default), random (presses at random moments whatever\n"
+        "                      sounds, --press-rate times a second, each press 0.3 s), stuck (the\n"
+        "                      button is down from the start)\n"
         "  --left, --right     thresholds in dB HL at 125 250 500 750 1000 1500 2000 3000 4000 6000\n"
         "                      8000 Hz, comma-separated, decimals allowed (default 10 each)\n"
         "  --slope DB          psychometric slope: a tone L dB above threshold is heard with\n"
         "                      probability 1 / (1 + exp(-L / DB))\n"
         "  --false-alarm P     probability of pressing for a tone not heard (0 to 1)\n"
         "  --lapse P           probability of missing a tone heard (0 to 1)\n"
-        "  --seed N            seed of the listener's chance (default 1)\n\n"
+        "  --seed N            seed of the listener's chance and of the places of the silent\n"
+        "                      presentations (default 1)\n"
+        "  --press-rate P      the random listener's presses per second (default 0.5)\n"
+        "  --anticipate        the listener also presses on the beat of the presentations, around\n"
+        "                      the moment the next one is due, whether he hears or not\n"
+        "  --interaural-attenuation DB  a tone to one ear also reaches the other ear DB quieter\n"
+        "                      (default: it does not)\n"
+        "  --no-catch-trials   no silent presentations (\"Kontrolldarbietungen ohne Ton\" off)\n"
+        "A silent presentation is met as a tone not heard: a false alarm with its chance.\n\n"
         "The operator:\n"
         "  --trial-presentations N  ends the trial run during its N-th presentation (default 10)\n"
         "  --max-passes N           ends the automatic retest during the first presentation of\n"
@@ -64,10 +79,12 @@ const std::string SimulateHelp =
         "  --calibrator T1,...,T11  his thresholds in whole dB HL at the eleven frequencies\n"
         "                      (default 0 each, normal hearing)\n"
         "  --json              one JSON object: messages, reverse, threshold, presentations,\n"
-        "                      virtualSeconds, aborted, archiveId (with --archive)\n"
+        "                      silentPresentations, virtualSeconds, aborted, reliability (null\n"
+        "                      when the test did not complete), archiveId (with --archive)\n"
         "  --archive URL       keeps the completed run in the archive as the program does\n"
         "                      (sqlite:PATH or postgresql://…; a server that does not answer: the\n"
-        "                      local file's outbox); what was waiting in the outbox goes first\n") +
+        "                      local file's outbox); what was waiting in the outbox goes first\n\n"
+        "Without --json the verdict of the reliability rules follows the thresholds.\n") +
     LocaleHelp;
 
 std::array<double, 11> ThresholdList(const std::string& option, const std::string& text) {
@@ -89,8 +106,9 @@ int RunSimulate(const std::vector<std::string>& args, Io& io) {
   const Options opts(args,
                      {"out", "txt", "listener", "left", "right", "settings", "calibration", "slope",
                       "false-alarm", "lapse", "seed", "abort-at", "trial-presentations", "max-passes",
-                      "locale", "card-level", "calibrator", "start", "archive"},
-                     {"json", "calibrate-by-ear"});
+                      "locale", "card-level", "calibrator", "start", "archive", "press-rate",
+                      "interaural-attenuation"},
+                     {"json", "calibrate-by-ear", "anticipate", "no-catch-trials"});
   opts.ExpectPositionals(0, "");
   const std::string out = opts.Required("out");
   const RegionalFormat regional = RegionalFromOptions(opts);
@@ -113,8 +131,24 @@ int RunSimulate(const std::vector<std::string>& args, Io& io) {
     setup.listener.kind = ListenerKind::Always;
   else if (kind == "thresholds")
     setup.listener.kind = ListenerKind::Thresholds;
+  else if (kind == "random")
+    setup.listener.kind = ListenerKind::Random;
+  else if (kind == "stuck")
+    setup.listener.kind = ListenerKind::Stuck;
   else
-    throw UsageError("option --listener: must be never, always or thresholds");
+    throw UsageError("option --listener: must be never, always, thresholds, random or stuck");
+  if (opts.Has("press-rate")) {
+    if (setup.listener.kind != ListenerKind::Random) throw UsageError("option --press-rate: needs --listener random");
+    const double rate = opts.Number("press-rate", 0.5);
+    if (!(rate > 0 && rate <= 20)) throw UsageError("option --press-rate: must be above 0 and at most 20");
+    setup.listener.pressRate = rate;
+  }
+  setup.listener.anticipate = opts.Flag("anticipate");
+  if (opts.Has("interaural-attenuation")) {
+    const double db = opts.Number("interaural-attenuation", 0);
+    if (!(db >= 0 && db <= 200)) throw UsageError("option --interaural-attenuation: must be between 0 and 200");
+    setup.listener.interauralAttenuation = db;
+  }
   for (auto& ear : setup.listener.thresholds) ear.fill(10.0);
   if (auto v = opts.Value("left")) setup.listener.thresholds[0] = ThresholdList("left", *v);
   if (auto v = opts.Value("right")) setup.listener.thresholds[1] = ThresholdList("right", *v);
@@ -178,6 +212,7 @@ int RunSimulate(const std::vector<std::string>& args, Io& io) {
   setup.settings.MixerDevice = 0;
   setup.settings.WaveOutDeviceName.clear();
   setup.settings.MixerDeviceName.clear();
+  if (opts.Flag("no-catch-trials")) setup.settings.chkCatchTrials = false;
   if (auto cal = opts.Value("calibration")) {
     AppState calState = FreshState();
     CalibrationHeader header;
@@ -201,6 +236,8 @@ int RunSimulate(const std::vector<std::string>& args, Io& io) {
   messages.insert(messages.end(), r.messages.begin(), r.messages.end());
 
   const PatientFile& a = r.state.CurrentAudiogram;
+  std::optional<Reliability> reliability;
+  if (r.state.LastRun) reliability = AssessReliability(*r.state.LastRun, a, MinReversalsOf(r.state.Settings));
   WriteOutput([&] { WriteFile(out, a, r.state.Personal, regional); });
   if (auto txt = opts.Value("txt")) WriteOutput([&] { WriteAsciiFile(*txt, a, r.state.Personal, regional); });
 
@@ -217,8 +254,10 @@ int RunSimulate(const std::vector<std::string>& args, Io& io) {
          JsonInts(a.Threshold[1].data(), 12) + "]";
     char secs[64];
     std::snprintf(secs, sizeof secs, "%.3f", r.virtualSeconds);
-    j += ", \"presentations\": " + std::to_string(r.presentations) + ", \"virtualSeconds\": " + secs +
-         ", \"aborted\": " + (r.aborted ? "true" : "false");
+    j += ", \"presentations\": " + std::to_string(r.presentations) +
+         ", \"silentPresentations\": " + std::to_string(r.silentPresentations) + ", \"virtualSeconds\": " + secs +
+         ", \"aborted\": " + (r.aborted ? "true" : "false") +
+         ", \"reliability\": " + JsonReliability(reliability ? &*reliability : nullptr);
     if (setup.calibrateByEar) j += ", \"calibration\": " + JsonCalibrationEntries(r.state.CalibrationData);
     if (opts.Has("archive"))
       j += ", \"archiveId\": " + (r.state.ArchiveTestId.empty() ? std::string("null") : JsonString(r.state.ArchiveTestId));
@@ -249,9 +288,16 @@ int RunSimulate(const std::vector<std::string>& args, Io& io) {
                                         : std::to_string(RecordSlotFrequency(r.state.FrequencyTable, slot)))
            << "\t" << cell(0) << "\t" << cell(1) << "\n";
   }
-  char summary[160];
-  std::snprintf(summary, sizeof summary, "%lld presentations, %.1f s of test time%s\n",
-                static_cast<long long>(r.presentations), r.virtualSeconds, r.aborted ? ", aborted" : "");
+  if (reliability) {
+    io.out << ReliabilityLine(&*reliability) << "\n";
+    if (const std::string marks = CrossHearingLine(reliability->CrossHearing); !marks.empty()) io.out << marks << "\n";
+  }
+  const std::string silent =
+      r.silentPresentations > 0 ? " (" + std::to_string(r.silentPresentations) + " silent)" : "";
+  char summary[200];
+  std::snprintf(summary, sizeof summary, "%lld presentations%s, %.1f s of test time%s\n",
+                static_cast<long long>(r.presentations + r.silentPresentations), silent.c_str(), r.virtualSeconds,
+                r.aborted ? ", aborted" : "");
   io.out << summary << "wrote " << out << "\n";
   if (opts.Has("archive") && !r.state.ArchiveTestId.empty()) io.out << "archived " << r.state.ArchiveTestId << "\n";
   return ExitOk;

@@ -92,6 +92,8 @@ void ReadFile(const std::string& Filename, AppState& state, const RegionalFormat
   ReadFile(Filename, state.CurrentAudiogram, state.Personal, regional, currentYear, state.Settings.Reject1st);
   state.ResultsPresent = true;
   state.MeasuredWith = MeasuredCalibration::NotRecorded;
+  // A file records no run: nothing vouches for its answers.
+  state.LastRun.reset();
 }
 
 EarlierAudiogram ReadEarlierAudiogram(const std::string& Filename, const RegionalFormat& regional,
@@ -135,6 +137,7 @@ void WriteFile(const std::string& FileName, const PatientFile& audiogram, const 
 void NewAudiogram(AppState& state) {
   state.ResultsPresent = false;
   state.MeasuredWith = MeasuredCalibration::NotRecorded;
+  state.LastRun.reset();
   PersonalData& p = state.Personal;
   p.LastName.clear();
   p.FirstName.clear();

@@ -51,7 +51,8 @@ void ApplyAudiogramFile(const AudiogramFileContent& content, PatientFile& LoadFi
 void ReadFile(const std::string& Filename, PatientFile& LoadFile, PersonalData& personal,
               const RegionalFormat& regional, int32_t currentYear, bool Reject1st);
 // The same on the state (CurrentAudiogram, Personal, Settings.Reject1st); sets ResultsPresent.
-// The file does not record its calibration: MeasuredWith becomes NotRecorded.
+// The file does not record its calibration nor a run: MeasuredWith becomes NotRecorded and
+// LastRun empty.
 void ReadFile(const std::string& Filename, AppState& state, const RegionalFormat& regional,
               int32_t currentYear);
 
@@ -70,7 +71,7 @@ void WriteFile(const std::string& FileName, const PatientFile& audiogram, const 
 
 // The New command: no results, the five personal texts empty (the date of birth stays), every
 // slot cleared; the date and time stamps and the stale reversal levels stay. MeasuredWith
-// becomes NotRecorded.
+// becomes NotRecorded and LastRun empty.
 void NewAudiogram(AppState& state);
 
 // Start-up: opens the audiogram file that the command line names, if any, and performs New when

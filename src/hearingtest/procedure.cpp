@@ -1,12 +1,15 @@
 #include "hearingtest/procedure.h"
 
 #include <algorithm>
+#include <random>
 
 #include "core/error.h"
 #include "core/rounding.h"
 #include "hearingtest/graph.h"
 #include "hearingtest/inputs.h"
+#include "hearingtest/reliability.h"
 #include "results/analysis.h"
+#include "results/results_summary.h"
 
 namespace sonavel {
 
@@ -45,6 +48,21 @@ int32_t SpreadOf(const ReverseRow& row, int32_t first, int32_t n) {
   return std::max(oddMax - oddMin, evenMax - evenMin);
 }
 
+uint64_t EntropySeed() {
+  try {
+    std::random_device device;
+    return (uint64_t{device()} << 32) ^ device();
+  } catch (const std::exception&) {
+    return 0x5DEECE66Dull;
+  }
+}
+
+int32_t LastPass(const RunRecord& record) {
+  int32_t pass = 0;
+  for (const PresentationRecord& p : record.Presentations) pass = std::max(pass, p.Pass);
+  return pass;
+}
+
 }  // namespace
 
 std::string TestWindowTitle(int32_t ear, int32_t frequencySlot, int32_t frequency) {
@@ -62,7 +80,8 @@ TestProcedure::TestProcedure(AppState& state, Host& host, TestSound& sound, Test
       sound_(sound),
       testWindow_(testWindow),
       mainWindow_(mainWindow),
-      regional_(regional) {}
+      regional_(regional),
+      catchTrials_(EntropySeed()) {}
 
 void TestProcedure::ReadKeyboard(ResponseSource source) {
   // The key events say what reached the program's windows; the keyboard itself says what is
@@ -73,18 +92,43 @@ void TestProcedure::ReadKeyboard(ResponseSource source) {
 }
 
 void TestProcedure::WaitForRelease(ResponseSource source) {
+  const double start = host_.MonotonicSeconds();
   do {
     host_.ProcessMessages();
     host_.Sleep(PollMilliseconds);
     ReadKeyboard(source);
     sound_.PollResponse(source);
-  } while (state_.Run.ButtonPressed && testWindow_.Visible());
+  } while (state_.Run.ButtonPressed && testWindow_.Visible() &&
+           host_.MonotonicSeconds() - start < ReleaseWaitSeconds);
 }
 
-bool TestProcedure::WaitForTone(ResponseSource source, bool& heard) {
+// What the polls of one presentation saw of the button.
+struct TestProcedure::Polls {
+  int32_t count = 0;
+  bool down = false;        // at some poll: the presentation counts as heard
+  bool alwaysDown = true;   // at every poll
+  bool downAtOnset = false;  // at the first poll, right after the buffer went out
+  int32_t responseMs = -1;  // onset to the first poll that saw the button go down
+
+  void Add(bool pressed, double sinceOnset) {
+    if (count == 0)
+      downAtOnset = pressed;
+    else if (pressed && !previous_ && responseMs < 0)
+      responseMs = RoundHalfEven32(sinceOnset * 1000.0);
+    down = down || pressed;
+    alwaysDown = alwaysDown && pressed;
+    previous_ = pressed;
+    ++count;
+  }
+
+ private:
+  bool previous_ = false;
+};
+
+bool TestProcedure::WaitForTone(ResponseSource source, double onset, Polls& polls) {
   while (true) {
     ReadKeyboard(source);
-    if (sound_.PollResponse(source)) heard = true;
+    polls.Add(sound_.PollResponse(source), host_.MonotonicSeconds() - onset);
     host_.ProcessMessages();
     host_.Sleep(PollMilliseconds);
     if (OutputChanged()) return false;
@@ -111,12 +155,16 @@ void TestProcedure::DrawTraceTo(int32_t presentation, int32_t y) {
 // What a run keeps to itself. The level, the presentation count and the trace history live in
 // the state object, where the test window's repaint and the sound read them; the rest is here.
 struct TestProcedure::RunLocals {
-  RunLocals(const TestProperties& flags, bool autoRetest, const TestInputs& inputs)
-      : props(flags), autoRetest(autoRetest), in(inputs) {}
+  RunLocals(const TestProperties& flags, bool autoRetest, const SettingsRecord& s, const TestInputs& inputs,
+            int32_t passNumber)
+      : props(flags), autoRetest(autoRetest), settings(s), in(inputs), pass(passNumber) {}
 
   TestProperties props;  // the run's flags; the trial run's is cleared when it has no frequency
   const bool autoRetest;
+  // The settings as the command found them at its start: a change meanwhile is for the next run.
+  const SettingsRecord settings;
   const TestInputs in;
+  const int32_t pass;  // 0 the test, 1.. its retest passes
   ResponseSource source = ResponseSource::CtrlKey;
   ToneBuffer buffer;
   std::string retestList;  // the outlier slots, for the end message
@@ -130,10 +178,20 @@ struct TestProcedure::RunLocals {
   bool ceiling = false;  // the current presentation went above the ceiling
   double slotStart = 0;  // the host's clock when the slot's first tone began
   bool timeUp = false;   // the slot's time was up after the current presentation
+  int32_t tonesInSlot = 0;
+  int32_t silentInSlot = 0;  // silent presentations: they do not count toward the slot's time
+  double silentSeconds = 0;  // the clock's time they took in the slot
+  bool previousSilent = false;
+
+  // Presentations in a row whose every poll saw the button down, and the slots they were in.
+  int32_t heldInARow = 0;
+  std::vector<std::pair<int32_t, int32_t>> heldSlots;
+  std::string outputFailure;  // a failure the run found itself, instead of the device's
 
   // How the run stopped: the output failed (the device, or a change of the playback chain); it
   // ends without a word (Cancel after the trial run, the program closing); the slot it stopped in.
   bool deviceFailed = false;
+  bool buttonHeld = false;
   bool stoppedQuietly = false;
   int32_t stopEar = 0;
   int32_t stopSlot = -1;
@@ -146,12 +204,19 @@ struct TestProcedure::RunLocals {
 
 RunOutcome TestProcedure::RunTest(TestProperties AliasProps, bool AutoRetest) {
   if (state_.Run.Active) return RunOutcome::Refused;
+  if (!AutoRetest) record_ = RunRecord{{}, state_.Settings.chkCatchTrials};
+  return Run(AliasProps, AutoRetest, state_.Settings, AutoRetest ? LastPass(record_) + 1 : 0);
+}
+
+RunOutcome TestProcedure::Run(TestProperties props, bool autoRetest, const SettingsRecord& settings,
+                              int32_t pass) {
+  if (state_.Run.Active) return RunOutcome::Refused;
   TestInputs inputs;
-  if (!Attempt(host_, [&] { inputs = ReadTestInputs(state_.Settings, regional_.DecimalSeparator); }))
+  if (!Attempt(host_, [&] { inputs = ReadTestInputs(settings, regional_.DecimalSeparator); }))
     return RunOutcome::Refused;
   RunningGuard guard(state_.Run.Active);
-  if (observer_) observer_->RunStarted(AliasProps, AutoRetest);
-  RunLocals run(AliasProps, AutoRetest, inputs);
+  if (observer_) observer_->RunStarted(props, autoRetest);
+  RunLocals run(props, autoRetest, settings, inputs, pass);
   StartRun(run);
   if (!PrepareTrialRun(run) && !run.autoRetest) PromptForTest(run);
   PrepareOutput(run);
@@ -166,7 +231,7 @@ void TestProcedure::StartRun(RunLocals& run) {
   testWindow_.Repaint();
   host_.ProcessMessages();
   // The response source holds for the whole run, whatever the dialog does meanwhile.
-  run.source = ResponseIsJoystick(state_.Settings) ? ResponseSource::Joystick : ResponseSource::CtrlKey;
+  run.source = ResponseIsJoystick(run.settings) ? ResponseSource::Joystick : ResponseSource::CtrlKey;
   state_.Run.ButtonPressed = false;
   state_.Run.TracePixelStep = run.in.TracePixelStep;
 }
@@ -191,13 +256,17 @@ bool TestProcedure::PrepareTrialRun(RunLocals& run) {
 
 void TestProcedure::PromptForTest(RunLocals& run) {
   host_.MessageBox(TestStartText, "", MessageIcon::None, ButtonOk);
-  StartOnRelease(run.source);
+  StartOnRelease(run);
 }
 
-void TestProcedure::StartOnRelease(ResponseSource source) {
+void TestProcedure::StartOnRelease(RunLocals& run) {
   // A listener testing himself holds the button while he clicks OK; the test starts when he
   // lets go.
-  WaitForRelease(source);
+  WaitForRelease(run.source);
+  if (!state_.Run.ButtonPressed) {
+    run.heldInARow = 0;
+    run.heldSlots.clear();
+  }
   testWindow_.SetNextCaption(CancelCaption);
 }
 
@@ -209,14 +278,14 @@ void TestProcedure::PrepareOutput(RunLocals& run) {
   // The 1 kHz repeat plays with the 1 kHz calibration.
   for (int32_t e = 0; e < EarCount; ++e)
     state_.CalibrationData[e][RepeatSlot] = state_.CalibrationData[e][Slot1000];
-  run.deviceFailed = !sound_.OpenToneOutput(state_.Settings.WaveOutDevice);
+  run.deviceFailed = !sound_.OpenToneOutput(run.settings.WaveOutDevice);
   outputChange_.clear();
-  if (watch_ && !run.deviceFailed) watch_->StartWatching(state_.Settings.WaveOutDevice);
+  if (watch_ && !run.deviceFailed) watch_->StartWatching(run.settings.WaveOutDevice);
   state_.Run.CurrentLevel = InternalLevel(run.in.LevelStart);
 }
 
 void TestProcedure::RunEars(RunLocals& run) {
-  const int32_t firstEar = state_.Settings.FirstEar ? LeftEar : RightEar;
+  const int32_t firstEar = run.settings.FirstEar ? LeftEar : RightEar;
   for (int32_t pass = 0; pass < 2 && !run.deviceFailed; ++pass) {
     run.ear = pass == 0 ? firstEar : 1 - firstEar;
     state_.Run.CurrentEar = run.ear;
@@ -251,8 +320,13 @@ void TestProcedure::RunSlotsOfEar(RunLocals& run) {
 // when the ear's slots end with it: after the 1 kHz repeat, or when the run stops.
 bool TestProcedure::RunSlot(RunLocals& run) {
   StartSlot(run);
-  if (!PresentUntilSlotEnds(run)) {
-    run.deviceFailed = true;
+  const Presented ended = PresentUntilSlotEnds(run);
+  if (ended != Presented::Played) {
+    // A held button stops the run as an abort does, with its own message.
+    if (ended == Presented::OutputFailed)
+      run.deviceFailed = true;
+    else
+      run.buttonHeld = state_.AbortRequested = true;
     run.StopHere();
     return false;
   }
@@ -273,6 +347,9 @@ bool TestProcedure::RunSlot(RunLocals& run) {
 void TestProcedure::StartSlot(RunLocals& run) {
   run.up = true;
   run.n = 0;
+  run.tonesInSlot = 0;
+  run.silentInSlot = 0;
+  run.previousSilent = false;
   Canvas& graph = testWindow_.Graph();
   PaintAxes(graph, state_.Settings.GraphColours);
   const int32_t y0 = TraceY(state_.Run.CurrentLevel);
@@ -283,22 +360,38 @@ void TestProcedure::StartSlot(RunLocals& run) {
   sound_.SetOutputLevels(run.ear, run.slot);
 }
 
-// Presentations until a reversal event ends the slot; false when the output failed.
-bool TestProcedure::PresentUntilSlotEnds(RunLocals& run) {
+// Presentations until a reversal event ends the slot, or until the output failed or the button
+// was held through too many of them. In the measured test a silent presentation comes now and
+// then before a tone; it does not move the staircase.
+TestProcedure::Presented TestProcedure::PresentUntilSlotEnds(RunLocals& run) {
   run.slotStart = host_.MonotonicSeconds();
+  run.silentSeconds = 0;
   while (true) {
-    if (!PresentTone(run)) return false;
+    if (run.slot != TrialSlot && run.settings.chkCatchTrials &&
+        catchTrials_.Due(run.tonesInSlot, run.previousSilent)) {
+      const double silenceStart = host_.MonotonicSeconds();
+      const Presented silence = PresentSilence(run);
+      run.silentSeconds += host_.MonotonicSeconds() - silenceStart;
+      if (silence != Presented::Played) return silence;
+      // A stop asked during it ends the slot as after a tone.
+      if (state_.AbortRequested) {
+        RecordReversal(run);
+        return Presented::Played;
+      }
+    }
+    if (const Presented p = PresentTone(run); p != Presented::Played) return p;
     run.timeUp = TimeUp(run);
     if (!ReversalEvent(run)) continue;
     RecordReversal(run);
-    if (SlotEnds(run)) return true;
+    if (SlotEnds(run)) return Presented::Played;
   }
 }
 
-// One step of the staircase, its tone, its trace and the wait with the response polls. False
-// when the device failed or the playback chain changed.
-bool TestProcedure::PresentTone(RunLocals& run) {
+// One step of the staircase, its tone, its trace and the wait with the response polls.
+TestProcedure::Presented TestProcedure::PresentTone(RunLocals& run) {
   state_.Run.PresentationCount += 1;
+  run.tonesInSlot += 1;
+  run.previousSilent = false;
   run.heard = false;
   state_.AbortRequested = state_.Closing;
   run.ceiling = false;
@@ -307,21 +400,90 @@ bool TestProcedure::PresentTone(RunLocals& run) {
   CreateSound(state_.FrequencyTable[run.slot],
               state_.Run.CurrentLevel - state_.CalibrationData[run.ear][run.slot].LevelOffset, run.in.BeepTime,
               run.in.PauseTime, run.buffer, true, state_.Run.LeftChannelGain, state_.Run.RightChannelGain);
-  bool played = false;
-  // A change during a dialog or between slots ends the run before the next tone.
-  if (!OutputChanged() && sound_.PlayToneBuffer(run.buffer)) {
-    if (observer_) observer_->PresentationStarted(run.ear, run.slot, HearingLevel(state_.Run.CurrentLevel));
-    TracePresentation(run);
-    played = WaitForTone(run.source, run.heard);
-  }
+  const Presented p = Play(run, false, state_.Run.CurrentLevel);
   run.buffer.Clear();
   host_.ProcessMessages();
-  return played;
+  return p;
 }
 
-void TestProcedure::TracePresentation(const RunLocals& run) {
+// A presentation like any other (its length, its step of the trace, the light), but silent: the
+// buffer has the tone's and the pause's frames with both channels off. It stands where the next
+// tone would stand; the level stays where it is, so the tone after it plays there.
+TestProcedure::Presented TestProcedure::PresentSilence(RunLocals& run) {
+  state_.Run.PresentationCount += 1;
+  run.silentInSlot += 1;
+  run.previousSilent = true;
+  state_.AbortRequested = state_.Closing;
+  const double place = state_.Run.CurrentLevel + (run.up ? run.in.LevelStep : -run.in.LevelStep);
+  CreateSound(state_.FrequencyTable[run.slot], place - state_.CalibrationData[run.ear][run.slot].LevelOffset,
+              run.in.BeepTime, run.in.PauseTime, run.buffer, true, 0, 0);
+  const Presented p = Play(run, true, place);
+  run.buffer.Clear();
+  host_.ProcessMessages();
+  return p;
+}
+
+// Plays the buffer and listens until it has played; a tone interrupted on its way out does not
+// count and is played again at once.
+TestProcedure::Presented TestProcedure::Play(RunLocals& run, bool silent, double level) {
+  for (int32_t interruptions = 0;;) {
+    // A change during a dialog or between slots ends the run before the next tone.
+    if (OutputChanged() || !sound_.PlayToneBuffer(run.buffer)) return Presented::OutputFailed;
+    const double onset = host_.MonotonicSeconds();
+    if (observer_) {
+      if (silent)
+        observer_->SilentPresentationStarted(run.ear, run.slot, HearingLevel(level));
+      else
+        observer_->PresentationStarted(run.ear, run.slot, HearingLevel(level));
+    }
+    if (interruptions == 0) TracePresentation(run, level);
+    Polls polls;
+    if (!WaitForTone(run.source, onset, polls)) return Presented::OutputFailed;
+    const bool interrupted = sound_.ToneInterrupted();
+    Keep(run, silent, level, polls, interrupted);
+    if (HeldThrough(run, polls)) return Presented::ButtonHeld;
+    if (!interrupted) {
+      if (!silent) run.heard = polls.down;
+      return Presented::Played;
+    }
+    if (++interruptions == MaxTonesInterrupted) {
+      run.outputFailure = TonesInterruptedText;
+      return Presented::OutputFailed;
+    }
+  }
+}
+
+void TestProcedure::Keep(RunLocals& run, bool silent, double level, const Polls& polls, bool interrupted) {
+  PresentationRecord p;
+  p.Ear = run.ear;
+  p.FrequencySlot = run.slot;
+  p.Frequency = state_.FrequencyTable[run.slot];
+  p.LevelHL = HearingLevel(level);
+  p.Pass = run.pass;
+  p.CatchTrial = silent;
+  p.HeldAtOnset = polls.downAtOnset;
+  p.Heard = polls.down;
+  p.ResponseMs = polls.responseMs;
+  p.Interrupted = interrupted;
+  record_.Presentations.push_back(p);
+}
+
+// True once the button has been down at every poll of HeldPresentationsToStop presentations in a
+// row.
+bool TestProcedure::HeldThrough(RunLocals& run, const Polls& polls) {
+  if (polls.count == 0 || !polls.alwaysDown) {
+    run.heldInARow = 0;
+    run.heldSlots.clear();
+    return false;
+  }
+  run.heldInARow += 1;
+  run.heldSlots.emplace_back(run.ear, run.slot);
+  return run.heldInARow >= HeldPresentationsToStop;
+}
+
+void TestProcedure::TracePresentation(const RunLocals& run, double level) {
   const int32_t c = state_.Run.PresentationCount;
-  const int32_t y = TraceY(state_.Run.CurrentLevel);
+  const int32_t y = TraceY(level);
   DrawTraceTo(c, y);
   if (run.slot == TrialSlot && int64_t{state_.Run.TracePixelStep} * c >= 300) {
     // The trial run's trace starts again at the left, over the old one.
@@ -331,12 +493,14 @@ void TestProcedure::TracePresentation(const RunLocals& run) {
 }
 
 bool TestProcedure::TimeUp(const RunLocals& run) const {
-  if (static_cast<long double>(state_.Run.PresentationCount) * run.in.Period >= run.in.TestTime) return true;
+  if (static_cast<long double>(state_.Run.PresentationCount - run.silentInSlot) * run.in.Period >= run.in.TestTime)
+    return true;
   // A presentation lasts at least one poll and its wait, however short its tone and pause, so the
   // count alone would let a slot of very short tones run for hours: a measured slot also ends when
-  // its time has passed on the clock. The trial run ends only by the operator or the ceiling.
+  // its time has passed on the clock (the silent presentations' time left out, as they are left
+  // out of the count). The trial run ends only by the operator or the ceiling.
   return run.slot != TrialSlot &&
-         host_.MonotonicSeconds() - run.slotStart + ClockTolerance >= run.in.TestTime;
+         host_.MonotonicSeconds() - run.slotStart - run.silentSeconds + ClockTolerance >= run.in.TestTime;
 }
 
 // The slot's time is up, the answer turns the staircase (heard going up, missed going down), an
@@ -367,7 +531,7 @@ bool TestProcedure::SlotEnds(const RunLocals& run) const {
 void TestProcedure::EvaluateSlot(RunLocals& run) {
   if (state_.AbortRequested || run.n <= 1) return;
   ReverseRow& row = state_.CurrentAudiogram.Reverse[run.ear][run.slot - 1];
-  const bool reject1st = state_.Settings.Reject1st;
+  const bool reject1st = run.settings.Reject1st;
   const int32_t first = reject1st ? 2 : 1;
   ReverseRow counted = row;
   counted[0] = run.n;
@@ -378,7 +542,7 @@ void TestProcedure::EvaluateSlot(RunLocals& run) {
   if (row[SpreadElement] > SpreadLimit)
     run.retestList += std::to_string(state_.FrequencyTable[run.slot]) + (run.ear == 0 ? "Hz(L); " : "Hz(R); ");
   row[0] = run.n;
-  if (state_.Settings.RealTimeCalc) mainWindow_.RepaintAudiogram();
+  if (run.settings.RealTimeCalc) mainWindow_.RepaintAudiogram();
 }
 
 // Whatever ended the trial run, OK starts the measured test; false when the run stops here:
@@ -389,14 +553,14 @@ bool TestProcedure::EndTrialRun(RunLocals& run) {
   const int32_t answer = host_.MessageBox(TestStartText, "", MessageIcon::Warning, ButtonOk | ButtonCancel);
   if (answer != ResultOk) return false;
   state_.AbortRequested = false;
-  StartOnRelease(run.source);
+  StartOnRelease(run);
   return true;
 }
 
 RunOutcome TestProcedure::EndRun(RunLocals& run) {
   if (watch_) watch_->StopWatching();
   sound_.CloseToneOutput();
-  if (run.deviceFailed) ReportOutputFailure();
+  if (run.deviceFailed) ReportOutputFailure(run);
   const bool aborted = run.stoppedQuietly || state_.AbortRequested;
   if (!run.stoppedQuietly) {
     if (aborted) {
@@ -414,18 +578,26 @@ RunOutcome TestProcedure::EndRun(RunLocals& run) {
 
 // A device that fails ends the run like an abort, with the device's own message; so does a
 // change of the playback chain, with what changed.
-void TestProcedure::ReportOutputFailure() {
-  const std::string why = !outputChange_.empty() ? outputChange_ + "\n" + OutputChangedText
-                                                 : "Fehler bei der Tonausgabe: " + sound_.FailureText();
+void TestProcedure::ReportOutputFailure(const RunLocals& run) {
+  const std::string why =
+      !outputChange_.empty()
+          ? outputChange_ + "\n" + OutputChangedText
+          : "Fehler bei der Tonausgabe: " + (run.outputFailure.empty() ? sound_.FailureText() : run.outputFailure);
   host_.MessageBox(why + "\nTestprozedur unterbrochen!", "Sonavel", MessageIcon::Error, ButtonOk);
   state_.AbortRequested = true;
 }
 
-// A new test loses the results of every flagged slot, a retest pass only the slot it stopped in.
+// A new test loses the results of every flagged slot, a retest pass only the slot it stopped in
+// (and, after a held button, the slots the button was held in).
 void TestProcedure::EndAbortedRun(const RunLocals& run) {
-  if (!run.deviceFailed) host_.ShowMessage(AbortedText);
+  if (run.buttonHeld)
+    host_.MessageBox(std::string(ButtonHeldText) + "\n" + AbortedText, "Sonavel", MessageIcon::Warning, ButtonOk);
+  else if (!run.deviceFailed)
+    host_.ShowMessage(AbortedText);
   if (run.props.Retest) {
     if (run.stopSlot > 0) state_.CurrentAudiogram.ClearSlot(run.stopEar, run.stopSlot - 1);
+    for (const auto& [ear, slot] : run.heldSlots)
+      if (slot > 0) state_.CurrentAudiogram.ClearSlot(ear, slot - 1);
   } else {
     state_.ResultsPresent = false;
     for (int32_t e = 0; e < EarCount; ++e)
@@ -437,7 +609,7 @@ void TestProcedure::EndAbortedRun(const RunLocals& run) {
 
 // The retest recommendation is left out when the retest follows at once.
 void TestProcedure::EndCompletedRun(const RunLocals& run) {
-  if (!run.retestList.empty() && !state_.Settings.AutoRetest)
+  if (!run.retestList.empty() && !run.settings.AutoRetest)
     host_.ShowMessage(RetestRecommendedText + run.retestList);
   else if (run.retestList.empty())
     host_.ShowMessage(CompletedText);
@@ -457,37 +629,54 @@ void TestProcedure::NewTest1Click() {
       host_.OpenHelp(HelpCalibration);
     return;
   }
+  // What the test and its retest passes read of the settings is fixed here: a change made in the
+  // settings during the run applies to the next one.
+  const SettingsRecord settings = state_.Settings;
   // Refuse bad settings before anything of the audiogram is cleared.
-  if (!Attempt(host_, [&] { ReadTestInputs(state_.Settings, regional_.DecimalSeparator); })) return;
-  if (!CheckOutputBeforePlaying(watch_, state_.Settings.WaveOutDevice, host_)) return;
+  if (!Attempt(host_, [&] { ReadTestInputs(settings, regional_.DecimalSeparator); })) return;
+  if (!CheckOutputBeforePlaying(watch_, settings.WaveOutDevice, host_)) return;
   if (suppressibleMessage_ &&
       suppressibleMessage_(InstructionsQuestionText, "Information", MessageIcon::Information,
                            ButtonYes | ButtonNo, CalibrateFirstText) == ResultYes)
     host_.OpenHelp(HelpInstructions);
 
   state_.CurrentAudiogram.ClearAll();
+  state_.LastRun.reset();
   mainWindow_.RepaintAudiogram();
 
   TestProperties props;
   for (int32_t e = 0; e < EarCount; ++e) {
-    props.RunThisFreq[e][TrialSlot] = state_.Settings.Trial;
-    for (int32_t s = 1; s <= MeasuredSlotCount; ++s)
-      props.RunThisFreq[e][s] = FrequencyCheck(state_.Settings, s);
-    props.RunThisFreq[e][RepeatSlot] = state_.Settings.Retest;
+    props.RunThisFreq[e][TrialSlot] = settings.Trial;
+    for (int32_t s = 1; s <= MeasuredSlotCount; ++s) props.RunThisFreq[e][s] = FrequencyCheck(settings, s);
+    props.RunThisFreq[e][RepeatSlot] = settings.Retest;
   }
   props.Retest = false;
-  const RunOutcome outcome = RunTest(props, false);
-  if (outcome == RunOutcome::Completed && state_.Settings.AutoRetest && !state_.AbortRequested)
-    RetestPasses(false);
+  record_ = RunRecord{{}, settings.chkCatchTrials};
+  const RunOutcome outcome = Run(props, false, settings, 0);
+  if (outcome == RunOutcome::Completed && settings.AutoRetest && !state_.AbortRequested)
+    RetestPasses(false, settings, 1);
+  if (outcome != RunOutcome::Completed) return;
+  // The test and its passes are the run the audiogram comes from, also when a pass was stopped.
+  state_.LastRun = record_;
+  TellUnreliable(settings);
 }
 
 void TestProcedure::Retest1Click() {
   if (state_.Run.Active) return;
-  RetestPasses(true);
+  const SettingsRecord settings = state_.Settings;
+  // The passes belong to the run the audiogram comes from; an audiogram opened from a file has
+  // none, and a record of the retested slots alone could not vouch for the others.
+  const bool recorded = state_.LastRun.has_value();
+  record_ = recorded ? *state_.LastRun : RunRecord{{}, settings.chkCatchTrials};
+  const size_t before = record_.Presentations.size();
+  RetestPasses(true, settings, LastPass(record_) + 1);
+  if (!recorded || record_.Presentations.size() == before) return;
+  state_.LastRun = record_;
+  TellUnreliable(settings);
 }
 
-void TestProcedure::RetestPasses(bool checkOutput) {
-  while (true) {
+void TestProcedure::RetestPasses(bool checkOutput, const SettingsRecord& settings, int32_t firstPass) {
+  for (int32_t pass = firstPass;; ++pass) {
     TestProperties props;
     bool any = false;
     for (int32_t e = 0; e < EarCount; ++e)
@@ -500,10 +689,17 @@ void TestProcedure::RetestPasses(bool checkOutput) {
       }
     props.Retest = true;
     if (!any) return;
-    if (checkOutput && !CheckOutputBeforePlaying(watch_, state_.Settings.WaveOutDevice, host_)) return;
+    if (checkOutput && !CheckOutputBeforePlaying(watch_, settings.WaveOutDevice, host_)) return;
     checkOutput = false;
-    if (RunTest(props, true) != RunOutcome::Completed || state_.AbortRequested) return;
+    if (Run(props, true, settings, pass) != RunOutcome::Completed || state_.AbortRequested) return;
   }
+}
+
+void TestProcedure::TellUnreliable(const SettingsRecord& settings) {
+  if (state_.Closing || !state_.LastRun) return;
+  const Reliability r = AssessReliability(*state_.LastRun, state_.CurrentAudiogram, MinReversalsOf(settings));
+  if (r.Verdict != ReliabilityVerdict::Unreliable) return;
+  host_.MessageBox(UnreliableRunText(r), "Sonavel", MessageIcon::Warning, ButtonOk);
 }
 
 }  // namespace sonavel

@@ -40,8 +40,11 @@ class RunObserver {
   virtual ~RunObserver() = default;
   virtual void RunStarted(const TestProperties& /*props*/, bool /*autoRetest*/) {}
   virtual void SlotStarted(int32_t /*ear*/, int32_t /*frequencySlot*/) {}
-  // Right after the presentation's buffer went to the device.
+  // Right after the presentation's buffer went to the device (again, when an interrupted tone is
+  // played once more).
   virtual void PresentationStarted(int32_t /*ear*/, int32_t /*frequencySlot*/, double /*levelHL*/) {}
+  // The same for a silent presentation, at the level where the tone would have been.
+  virtual void SilentPresentationStarted(int32_t /*ear*/, int32_t /*frequencySlot*/, double /*levelHL*/) {}
   virtual void RunEnded(bool /*aborted*/) {}
 };
 

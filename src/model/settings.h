@@ -58,6 +58,10 @@ struct SettingsRecord {
   std::string TestTimeEdit = TestParameterOf(TestParameter::TestTimeEdit).Default;
   std::string ReverseEdit = TestParameterOf(TestParameter::ReverseEdit).Default;
   bool chkDisableSS = true;
+  // Silent presentations among the tones of the measured test ("Kontrolldarbietungen ohne
+  // Ton"): what the listener answers to them tells how far his other answers can be trusted.
+  // Not one of the system's 47 key values: a key without it loads it as this default.
+  bool chkCatchTrials = true;
 
   // Hardware: list indexes, -1 = no selection.
   int32_t WaveOutDevice = -1;

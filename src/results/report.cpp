@@ -1,5 +1,6 @@
 #include "results/report.h"
 
+#include "hearingtest/reliability.h"
 #include "results/analysis.h"
 #include "results/hearing_grade.h"
 #include "results/results_summary.h"
@@ -88,6 +89,10 @@ ReportContent BuildReport(const AppState& state, const CalibrationHeader& header
   r.CalibrationLines = CalibrationLines(state, header);
 
   for (int32_t e = 0; e < EarCount; ++e) r.Points[e] = PointsOf(a, e, state.FrequencyTable, minReversals);
+  const std::vector<CrossHearingMark> marks = CrossHearingMarks(a);
+  for (const CrossHearingMark& m : marks)
+    for (ReportPoint& p : r.Points[m.Ear])
+      if (p.Hz == m.Frequency && !p.NoResponse) p.CrossHearing = true;
   std::optional<AudiogramComparison> comparison;
   if (state.Comparison) {
     r.HasComparison = true;
@@ -116,6 +121,10 @@ ReportContent BuildReport(const AppState& state, const CalibrationHeader& header
   }
 
   r.GradeLines = GradeLines(GradeOf(a), regional.DecimalSeparator);
+  std::optional<Reliability> reliability;
+  if (state.LastRun) reliability = AssessReliability(*state.LastRun, a, minReversals);
+  r.ReliabilityLines.push_back(ReliabilityLine(reliability ? &*reliability : nullptr));
+  if (!marks.empty()) r.ReliabilityLines.push_back(CrossHearingLine(marks));
   r.SystemLines.push_back(CategoryText(Category(a, person.DateOfBirth, regional, now)));
   r.SystemLines.push_back(RetestText(a, state.FrequencyTable, minReversals));
   if (const std::string deviation = DeviationText(a); !deviation.empty()) r.SystemLines.push_back(deviation);
@@ -123,6 +132,7 @@ ReportContent BuildReport(const AppState& state, const CalibrationHeader& header
     r.ComparisonLines =
         ComparisonLines(*comparison, state.Comparison->Audiogram, state.FrequencyTable, regional.DecimalSeparator);
   r.Legend = "O rechtes Ohr (rot), X linkes Ohr (blau); ↓ keine Antwort bis 70 dB HL; * ungenaues Ergebnis" +
+             std::string(marks.empty() ? "" : "; offen (gestrichelt): Überhören möglich") +
              std::string(r.HasComparison ? "; grau: früherer Test" : "");
   r.SignatureLine = "Datum, Unterschrift der Untersucherin / des Untersuchers";
   r.Footer = "Erstellt mit Sonavel am " + FormatShortDate(regional, now.Day) + " um " +

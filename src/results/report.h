@@ -23,6 +23,9 @@ struct ReportPoint {
   int32_t Level = 0;        // dB HL; the ceiling for no response
   bool NoResponse = false;  // no answer up to the ceiling: drawn there with a down-arrow
   bool Inaccurate = false;
+  // The worse ear's value may be the better ear's (cross-hearing): an open symbol, dashed and not
+  // joined to the ear's line.
+  bool CrossHearing = false;
 };
 
 struct ReportTableRow {
@@ -54,6 +57,8 @@ struct ReportContent {
   std::vector<ReportTableRow> Table;
   bool HasComparison = false;
   std::vector<std::string> GradeLines;
+  // Under the grade: the reliability of the answers, and the cross-hearing marks when there are.
+  std::vector<std::string> ReliabilityLines;
   std::vector<std::string> SystemLines;  // category, inaccurate results, 1 kHz repeat
   std::vector<std::string> ComparisonLines;
   std::string Legend;

@@ -1,5 +1,7 @@
 #include "settings/registry.h"
 
+#include <algorithm>
+
 #include "core/error.h"
 #include "model/audiogram.h"
 #include "model/frequencies.h"
@@ -81,6 +83,8 @@ constexpr OptionalRegistryField OptionalFields[] = {
     // The devices by name: a key without them finds the devices by their numbers, as before.
     {X(0, "Wave Out Device Name", "WaveOutDeviceName", &S::WaveOutDeviceName), 0, ""},
     {X(0, "Mixer Device Name", "MixerDeviceName", &S::MixerDeviceName), 0, ""},
+    // The silent presentations among the tones of a test ("Kontrolldarbietungen ohne Ton").
+    {B(0, "Catch Trials", "chkCatchTrials", &S::chkCatchTrials), 1, ""},
 };
 
 // An optional value into the record: the key's value when it has the field's type, else the

@@ -24,7 +24,7 @@ enum class RegistryFieldType { Boolean, Integer, Text };
 
 // One value of the key and the field of the record that it holds.
 struct RegistryField {
-  int32_t Number;         // 1..47, the load order
+  int32_t Number;         // 1..47, the load order (48.. the added values)
   const char* ValueName;  // "Test 125Hz"
   const char* FieldName;  // "Check125"
   RegistryFieldType Type;

@@ -246,6 +246,25 @@ TEST(SettingsDialog, OkStoresAndAFailingStoreKeepsTheWindowOpen) {
   EXPECT_EQ(later.OpenKey(KeyPaths::FirstOnly)->Value("Include DOB")->Number, wanted ? 1u : 0u);
 }
 
+// "Kontrolldarbietungen ohne Ton" among the options of the Testverfahren page: ticked when the
+// (older) key lacks it, and stored by OK once changed.
+TEST(SettingsDialog, TheSilentPresentationsAreAnOptionOfTheTestProcedure) {
+  SettingsRig rig;
+  TfrmSettings& d = rig.dialog();
+  d.ShowSettings(PageTestProcedure);
+  EXPECT_EQ(d.chkCatchTrials->text(), "Kontrolldarbietungen ohne Ton");
+  EXPECT_EQ(d.chkCatchTrials->parentWidget(), d.Miscanelleous);
+  EXPECT_TRUE(d.chkCatchTrials->isVisibleTo(&d));
+  EXPECT_TRUE(d.chkCatchTrials->isChecked());
+  EXPECT_TRUE(rig.settings().chkCatchTrials);
+  EXPECT_TRUE(rig.host.Messages.empty());
+  d.chkCatchTrials->click();
+  EXPECT_FALSE(rig.settings().chkCatchTrials);
+  d.OK->click();
+  KeyFileStore later(rig.keys.Paths());
+  EXPECT_EQ(later.OpenKey(KeyPaths::FirstOnly)->Value("Catch Trials")->Number, 0u);
+}
+
 TEST(SettingsDialog, Reject1stOnAnOpenedAudiogramRecomputesItsThresholds) {
   SettingsRig rig;
   TfrmMain& w = *rig.window;

@@ -20,7 +20,7 @@ namespace sonavel::apptest {
 struct TestRunRig {
   explicit TestRunRig(const ListenerSettings& listenerSettings = NeverHears(),
                       const std::string& mixerFixture = FullScaleMixerFixture)
-      : rig(true, mixerFixture) {
+      : rig(true, mixerFixture), listenerSettings_(listenerSettings) {
     TfrmMain& w = *rig.window;
     w.FormCreate({});
     Session& s = w.GetSession();
@@ -30,6 +30,8 @@ struct TestRunRig {
     state.CalibrationLoaded = true;
     state.Settings.WaveOutDevice = -1;
     w.show();
+    // The silent presentations fall where the simulator puts them for this listener.
+    s.Procedure().SetCatchTrialSeed(CatchTrialSeedOf(listenerSettings));
     listener = std::make_unique<SimListener>(
         listenerSettings, rig.host, rig.waveOut, rig.mixer, s.MixerAccess, rig.endpoint,
         state.UseEndpointVolume, [this](bool pressed) {
@@ -59,7 +61,16 @@ struct TestRunRig {
       rig.host.At(rig.waveOut.Submissions()[n - 1].startSeconds + delay, action);
     });
   }
-  void StartListening() { listener->Attach(); }
+  // The listener listens at every event pump and hears of the silent presentations.
+  void StartListening() {
+    listener->Attach();
+    Session& s = Window().GetSession();
+    hint = std::make_unique<ListenerHint>(*listener, s.Procedure().Observer());
+    s.Procedure().SetObserver(hint.get());
+  }
+  ~TestRunRig() {
+    if (hint) Window().GetSession().Procedure().SetObserver(hint->Next());
+  }
   // An earlier audiogram of the same person, 10 dB HL everywhere, tested on 01-02-2016 at 8h15,
   // written into the rig's folder; its path.
   std::string WriteEarlierAudiogram(const std::string& name) {
@@ -74,7 +85,9 @@ struct TestRunRig {
   }
 
   MainWindowRig rig;
+  ListenerSettings listenerSettings_;
   std::unique_ptr<SimListener> listener;
+  std::unique_ptr<ListenerHint> hint;
 };
 
 }  // namespace sonavel::apptest

@@ -17,6 +17,8 @@
 #include "app/results_window.h"
 #include "app/settings_dialog.h"
 #include "hearingtest/procedure.h"
+#include "hearingtest/reliability.h"
+#include "platform/qt/qt_text.h"
 #include "results/analysis.h"
 #include "results/results_summary.h"
 #include "test_run_rig.h"
@@ -38,6 +40,8 @@ ListenerSettings ScatteringListener() {
 
 SettingsRecord WholeTestSettings() {
   SettingsRecord s;
+  // The system's procedure, every presentation a tone, as the expectations below have it.
+  s.chkCatchTrials = false;
   s.Trial = true;
   s.Retest = true;
   s.AutoRetest = true;
@@ -75,11 +79,13 @@ TEST(WholeTestInTheWindows, NewTestRunsAsTheSimulatorDoesAndTheResultsWindowShow
   EXPECT_FALSE(r.Window().GetSession().Output.IsOpen());
   EXPECT_FALSE(t.isVisible());
 
-  // The instructions question, the trial run's start, the start after the trial, the end.
+  // The instructions question, the trial run's start, the start after the trial, the end, and
+  // (the answers of this listener scatter widely) the verdict that they cannot be trusted.
   std::vector<std::string> texts;
   for (const auto& m : r.rig.host.Messages) texts.push_back(m.text);
-  const std::vector<std::string> expected{InstructionsQuestionText, TrialStartText, TestStartText,
-                                          CompletedText};
+  ASSERT_TRUE(s.LastRun.has_value());
+  const std::vector<std::string> expected{InstructionsQuestionText, TrialStartText, TestStartText, CompletedText,
+                                          UnreliableRunText(AssessReliability(*s.LastRun, s.CurrentAudiogram))};
   EXPECT_EQ(texts, expected);
   EXPECT_EQ(r.rig.host.Messages[2].buttons, ButtonOk | ButtonCancel);
 
@@ -130,6 +136,73 @@ TEST(WholeTestInTheWindows, NewTestRunsAsTheSimulatorDoesAndTheResultsWindowShow
                                        "der ersten Messung um "));
   res.OK->click();
   EXPECT_TRUE(w.isEnabled());
+}
+
+// The end of a run whose answers cannot be trusted, and the verdict in the results window's
+// "Einordnung": a listener who presses for every presentation (the silent ones too) is told
+// "unzuverlässig" in a box after the run's own end message; a reliable one ends as before and
+// reads "gut"; one ear far worse than the other carries the cross-hearing mark; an audiogram
+// opened from a file has no verdict and says so.
+TEST(Reliability, TheEndOfTheRunAndTheResultsWindowTellTheVerdict) {
+  struct Case {
+    const char* what;
+    ListenerSettings listener;
+    std::string verdictLine;
+    bool box;
+    bool crossHearing;
+  };
+  ListenerSettings always;
+  always.kind = ListenerKind::Always;
+  ListenerSettings reliable;
+  for (auto& ear : reliable.thresholds) ear.fill(10.0);
+  ListenerSettings oneDeafEar = reliable;
+  oneDeafEar.thresholds[RightEar].fill(90.0);
+  oneDeafEar.interauralAttenuation = 50;
+  const Case cases[] = {
+      {"presses for everything", always, "Zuverlässigkeit der Antworten: unzuverlässig (", true, false},
+      {"answers what he hears", reliable, "Zuverlässigkeit der Antworten: gut", false, false},
+      {"one ear deaf", oneDeafEar, "Zuverlässigkeit der Antworten: fraglich (", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestRunRig r(c.listener);
+    r.State().Settings = WholeTestSettings();
+    r.State().Settings.chkCatchTrials = true;
+    r.State().Settings.Trial = false;
+    r.StartListening();
+    r.Window().NewTest1Click();
+    ASSERT_TRUE(r.State().LastRun.has_value());
+    const Reliability verdict = AssessReliability(*r.State().LastRun, r.State().CurrentAudiogram);
+    const auto& messages = r.rig.host.Messages;
+    ASSERT_GE(messages.size(), 2u);
+    if (c.box) {
+      EXPECT_EQ(messages[messages.size() - 2].text, CompletedText);
+      EXPECT_EQ(messages.back().text, UnreliableRunText(verdict));
+      EXPECT_EQ(messages.back().icon, MessageIcon::Warning);
+    } else {
+      EXPECT_EQ(messages.back().text, CompletedText);
+    }
+
+    TfrmMain& w = r.Window();
+    w.ViewResults1Click();
+    TfrmResults& res = w.ResultsWindow();
+    const QString section = res.GradeText->text();
+    EXPECT_TRUE(section.contains(Q(ReliabilityLine(&verdict)))) << section.toStdString();
+    EXPECT_TRUE(section.contains(Q(c.verdictLine))) << section.toStdString();
+    EXPECT_EQ(section.contains(QStringLiteral("Überhören möglich – Vertäubung nötig: ")), c.crossHearing)
+        << section.toStdString();
+    res.OK->click();
+  }
+
+  // An audiogram from a file: no run, no verdict.
+  TestRunRig r;
+  const std::string file = r.WriteEarlierAudiogram("Datei.aud");
+  r.State().LastRun = RunRecord{};
+  ASSERT_TRUE(r.Window().GetSession().OpenAudiogram(file));
+  EXPECT_FALSE(r.State().LastRun.has_value());
+  r.Window().ViewResults1Click();
+  EXPECT_TRUE(r.Window().ResultsWindow().GradeText->text().contains(Q(ReliabilityLine(nullptr))));
+  r.Window().ResultsWindow().OK->click();
 }
 
 // Where the abort comes and who makes it.

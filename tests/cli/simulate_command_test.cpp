@@ -69,7 +69,8 @@ TEST(SimulateCommand, TheOperatorAndTheListenerFollowTheOptions) {
   } cases[] = {
       {{"--abort-at", "40"}, true, "Testprozedur unterbrochen!"},
       {{"--listener", "never"}, false, "Test procedure completed!"},
-      {{"--listener", "always", "--trial-presentations", "3"}, false, "Test procedure completed!"},
+      // Pressing for every presentation, the silent ones too, is no hearing: the run says so.
+      {{"--listener", "always", "--trial-presentations", "3"}, false, "Die Antworten dieses Tests sind unzuverlässig"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"simulate", "--out", dir.File("s.aud"), "--json"};
@@ -78,7 +79,7 @@ TEST(SimulateCommand, TheOperatorAndTheListenerFollowTheOptions) {
     ASSERT_EQ(r.status, 0) << r.err;
     const cli::JsonValue j = cli::ParseJson(r.out);
     EXPECT_EQ(j.Find("aborted")->boolean, c.aborted) << c.options[0];
-    EXPECT_EQ(j.Find("messages")->items.back().text, c.lastMessage) << c.options[0];
+    EXPECT_EQ(j.Find("messages")->items.back().text.rfind(c.lastMessage, 0), 0u) << c.options[0];
   }
 }
 
@@ -237,6 +238,95 @@ TEST(SimulateCommand, ACalibrationByEarComesBeforeTheTestAndTheTestReadsTheTrueT
   EXPECT_EQ(cli::ParseJson(plain.out).Find("calibration"), nullptr);
 }
 
+// The run's reliability in the JSON, in the shape the archive and other programs read; the
+// listeners a real test meets; no verdict for a run that did not complete, and none for a file.
+TEST(SimulateCommand, TheJsonTellsTheReliabilityOfTheRun) {
+  test::TempDir dir;
+  const auto run = [&dir](std::vector<std::string> options) {
+    std::vector<std::string> args = {"simulate", "--out", dir.File("s.aud"), "--json"};
+    args.insert(args.end(), options.begin(), options.end());
+    const auto r = RunCliCommand(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return cli::ParseJson(r.out);
+  };
+  const cli::JsonValue reliable = run({"--slope", "2", "--false-alarm", "0.05", "--lapse", "0.02"});
+  const cli::JsonValue* r = reliable.Find("reliability");
+  ASSERT_NE(r, nullptr);
+  std::vector<std::string> keys;
+  for (const auto& [name, value] : r->members) keys.push_back(name);
+  EXPECT_EQ(keys, (std::vector<std::string>{"verdict", "falseAlarmRate", "catchTrials", "catchTrialResponses",
+                                            "heldAtOnset", "tooFast", "crossHearing", "reasons"}));
+  EXPECT_EQ(r->Find("verdict")->text, "gut");
+  EXPECT_GT(r->Find("catchTrials")->integer, 10);
+  EXPECT_EQ(r->Find("catchTrials")->integer, reliable.Find("silentPresentations")->integer);
+  EXPECT_TRUE(r->Find("reasons")->items.empty());
+
+  struct Case {
+    std::vector<std::string> options;
+    std::string verdict;  // empty: no verdict (null)
+  } cases[] = {
+      {{"--listener", "random", "--press-rate", "1"}, "unzuverlässig"},
+      {{"--anticipate"}, "unzuverlässig"},
+      {{"--false-alarm", "0.2", "--slope", "4"}, "unzuverlässig"},
+      {{"--listener", "stuck"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options[0]);
+    const cli::JsonValue j = run(c.options);
+    if (c.verdict.empty()) {
+      EXPECT_EQ(j.Find("reliability")->kind, cli::JsonValue::Kind::Null);
+      EXPECT_TRUE(j.Find("aborted")->boolean);
+      EXPECT_EQ(j.Find("messages")->items.back().text.rfind("Der Reaktionstaster war", 0), 0u);
+      continue;
+    }
+    EXPECT_EQ(j.Find("reliability")->Find("verdict")->text, c.verdict);
+    EXPECT_FALSE(j.Find("reliability")->Find("reasons")->items.empty());
+  }
+
+  // One ear at 0, the other at 90 dB HL, the head letting 50 dB through: the right ear's values
+  // carry the mark wherever the ears are 40 dB apart.
+  const cli::JsonValue deaf = run({"--left", "0,0,0,0,0,0,0,0,0,0,0", "--right", "90,90,90,90,90,90,90,90,90,90,90",
+                                   "--interaural-attenuation", "50"});
+  const auto& thresholds = deaf.Find("threshold")->items;
+  size_t wide = 0;
+  for (size_t slot = 0; slot < 11; ++slot) {
+    const int64_t left = thresholds[0].items[slot].integer, right = thresholds[1].items[slot].integer;
+    if (left < 1000 && right < 1000 && right - left >= 40) ++wide;
+  }
+  const auto& marks = deaf.Find("reliability")->Find("crossHearing")->items;
+  EXPECT_GT(wide, 0u);
+  EXPECT_EQ(marks.size(), wide);
+  for (const auto& m : marks) EXPECT_EQ(m.Find("ear")->text, "right");
+
+  // Without silent presentations there are none to count.
+  const cli::JsonValue plain = run({"--no-catch-trials"});
+  EXPECT_EQ(plain.Find("silentPresentations")->integer, 0);
+  EXPECT_EQ(plain.Find("reliability")->Find("catchTrials")->integer, 0);
+
+  // A file records no run: no verdict, and the results say so.
+  const auto results = RunCliCommand({"results", dir.File("s.aud"), "--json"});
+  const cli::JsonValue back = cli::ParseJson(results.out);
+  EXPECT_EQ(back.Find("reliability")->kind, cli::JsonValue::Kind::Null);
+  EXPECT_EQ(back.Find("reliabilityText")->text.rfind("Keine Einordnung der Zuverlässigkeit", 0), 0u);
+}
+
+// The proof's table, for the listeners asked for; a name no listener has is refused.
+TEST(ReliabilityProofCommand, PrintsTheTableOfTheListenersAskedFor) {
+  const auto r = RunCliCommand({"reliability-proof", "--seeds", "2", "--threads", "1", "--listener", "stuck"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("| listener | runs | gut | fraglich | unzuverlässig | held-button stop |", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("| stuck button (--listener stuck) | 2 | 0 % | 0 % | 0 % | 100 % | – | – |\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("reliable"), std::string::npos);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"reliability-proof", "--listener", "nobody"},
+        std::vector<std::string>{"reliability-proof", "--seeds", "0"}}) {
+    const auto bad = RunCliCommand(args);
+    EXPECT_EQ(bad.status, 2) << testing::PrintToString(args);
+  }
+}
+
 TEST(SimulateCommand, RefusesBadOptions) {
   test::TempDir dir;
   const std::string out = dir.File("s.aud");
@@ -254,6 +344,9 @@ TEST(SimulateCommand, RefusesBadOptions) {
       {"simulate", "--out", out, "--calibrate-by-ear", "--calibrator", "0,0,0,0,0,0,0,0,0,0,71"},
       {"simulate", "--out", out, "--calibrate-by-ear", "--calibration", test::DataPath("full-scale.cal")},
       {"simulate", "--out", out, "--card-level", "-3"},
+      {"simulate", "--out", out, "--press-rate", "1"},  // only for the random listener
+      {"simulate", "--out", out, "--listener", "random", "--press-rate", "0"},
+      {"simulate", "--out", out, "--interaural-attenuation", "-1"},
   };
   for (const auto& args : cases) {
     const auto r = RunCliCommand(args);

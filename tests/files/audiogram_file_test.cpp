@@ -288,8 +288,10 @@ TEST(WriteFile, ASaveThatFailsHalfWayLeavesThePreviousFileWhole) {
 TEST(NewAudiogram, ClearsTheResultsAndTheTextsButNotTheDateOfBirth) {
   AppState s = Previous();
   s.ResultsPresent = true;
+  s.LastRun = RunRecord{{PresentationRecord{}}, true};
   NewAudiogram(s);
   EXPECT_FALSE(s.ResultsPresent);
+  EXPECT_FALSE(s.LastRun.has_value());  // the run's record went with its audiogram
   EXPECT_EQ(s.Personal, (PersonalData{"", "", "", "", Date{1980, 5, 6}, ""}));
   for (int e = 0; e < 2; ++e)
     for (int r = 0; r < 12; ++r) {

@@ -813,6 +813,43 @@ def results_texts_are_shown_whole(d):
     p.no_window(results.name)
 
 
+@case
+def an_unreliable_run_says_so_and_the_results_show_the_verdict(d):
+    """A demonstration listener who presses for every presentation, the silent ones too: after
+    the run's own end message a box says that its answers cannot be trusted, and the results
+    window's "Einordnung" shows the verdict with its reasons."""
+    # Four frequencies of short tones, long enough for the listener's 0.3 s to answer in.
+    d.install_key(values={**SHORT_TEST, "Trial Run": "dword:00000000",
+                          **{f"Test {hz}Hz": "dword:00000001" for hz in (500, 2000, 4000)},
+                          "Pulse Duration(s)": '"0,4"', "Pause Duration(s)": '"0,1"'})
+    p, main = start(d, "--demo", "--listener", "always")
+    activate(MAIN)
+    key("F5")
+    answer(p, "Bedienungsanleitung", "Nein")
+    answer(p, "starten den Test mit OK", "OK")
+    # Eight slots, the first of some ten tones, the others of a few, in real time.
+    answer_box = p.message_box("Test procedure completed!", timeout=60)
+    answer_box.find("push button", "OK").click()
+    p.message_box("Die Antworten dieses Tests sind unzuverlässig").find("push button", "OK").click()
+    activate(MAIN)
+    key("F8")
+    results = p.window("Ergebnisse und Statistik")
+    section = results.find("label", re.compile("^PTA4"))
+    check("Zuverlässigkeit der Antworten: unzuverlässig (" in section.name,
+          f"no verdict in the section: {section.name!r}")
+    close_results_below_their_section(p, results, section)
+
+
+def close_results_below_their_section(p, results, section):
+    """The results window's grade section ends above its buttons; Return closes the window."""
+    x, y, w, h = section.extents()
+    ok = results.find("push button", "OK")
+    check(y + h <= ok.extents()[1], "the section runs into the buttons")
+    activate(results.name)
+    key("Return")
+    p.no_window(results.name)
+
+
 def type_into_file_dialog(p, title, path):
     dialog = p.window(title)
     name = dialog.find("text", re.compile("Dateiname|File name"), timeout=5)
@@ -843,12 +880,7 @@ def comparison_and_report_from_the_menus(d):
     section = results.find("label", re.compile("^PTA4"))
     check("Vergleich mit dem Test vom" in section.name, f"no comparison in the section: {section.name!r}")
     check("Standard-Schwellenverschiebung" in section.name, f"no threshold shift: {section.name!r}")
-    x, y, w, h = section.extents()
-    ok = results.find("push button", "OK")
-    check(y + h <= ok.extents()[1], "the section runs into the buttons")
-    activate(results.name)
-    key("Return")
-    p.no_window(results.name)
+    close_results_below_their_section(p, results, section)
 
     report = d.path("Bericht.pdf")
     activate(MAIN)

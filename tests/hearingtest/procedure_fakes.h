@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,10 @@ namespace sonavel::test {
 struct Presentation {
   int32_t ear;
   int32_t frequency;
-  double levelHL;
+  double levelHL;  // the level the run stands at (a silent presentation does not move it)
   size_t frames;
   double start;
+  bool silent = false;  // every sample 0
 };
 
 class FakeSound : public TestSound {
@@ -28,11 +30,17 @@ class FakeSound : public TestSound {
   FakeSound(AppState& state, SimHost& host) : state_(state), host_(host) {}
 
   // The listener: pressed or not, given the presentation (its index in Played) and the seconds
-  // since its start. It answers while a presentation plays and lets go of the button between
-  // them. Without one, the button is whatever the test sets.
+  // since its start. As a person does, he presses from ReactionSeconds after the onset (or at
+  // once for a tone shorter than that) until the tone ends, and lets go in the pause and between
+  // presentations; a silent presentation he answers for PressSeconds. Without one, the button is
+  // whatever the test sets.
   std::function<bool(const Presentation&, size_t index, double sinceStart)> Listener;
+  double ReactionSeconds = 0.3;
+  double PressSeconds = 0.3;
   int FailOpen = 0;              // 1: opening fails
   size_t FailPlayAt = SIZE_MAX;  // the presentation index whose submit fails
+  // The presentation indexes whose buffers are interrupted on their way out.
+  std::set<size_t> InterruptAt;
 
   // What the mixer preparation and the levels of a slot do to the rest of the chain (the sound
   // server's volume, say).
@@ -59,7 +67,10 @@ class FakeSound : public TestSound {
     }
     Played.push_back(
         {state_.Run.CurrentEar, 0, state_.Run.CurrentLevel + 70, buffer.FrameCount(), host_.Seconds()});
-    Played.back().frequency = static_cast<int32_t>(std::lround(AnalyseBuffer(buffer.Bytes()).frequency));
+    const BufferAnalysis analysis = AnalyseBuffer(buffer.Bytes());
+    Played.back().frequency = static_cast<int32_t>(std::lround(analysis.frequency));
+    Played.back().silent = analysis.silent;
+    toneSeconds_ = static_cast<double>(analysis.toneFrames) / 44100.0;
     doneAt_ = host_.Seconds() + static_cast<double>(buffer.FrameCount()) / 44100.0;
     playing_ = true;
     return true;
@@ -70,6 +81,7 @@ class FakeSound : public TestSound {
     return done;
   }
   bool Failed() const override { return !failure_.empty(); }
+  bool ToneInterrupted() const override { return !Played.empty() && InterruptAt.count(Played.size() - 1) > 0; }
   std::string FailureText() const override { return failure_; }
   void CloseToneOutput() override {
     ++Closed;
@@ -78,9 +90,16 @@ class FakeSound : public TestSound {
   }
   bool PollResponse(ResponseSource source) override {
     Sources.push_back(source);
-    if (Listener)
-      state_.Run.ButtonPressed =
-          playing_ && Listener(Played.back(), Played.size() - 1, host_.Seconds() - Played.back().start);
+    if (Listener) {
+      state_.Run.ButtonPressed = false;
+      if (playing_ && !Played.empty()) {
+        const double since = host_.Seconds() - Played.back().start;
+        const double from = toneSeconds_ > 0 && toneSeconds_ <= ReactionSeconds ? 0 : ReactionSeconds;
+        const double to = Played.back().silent ? from + PressSeconds : toneSeconds_;
+        state_.Run.ButtonPressed =
+            since + 1e-9 >= from && since < to && Listener(Played.back(), Played.size() - 1, since);
+      }
+    }
     return state_.Run.ButtonPressed;
   }
 
@@ -97,6 +116,7 @@ class FakeSound : public TestSound {
   bool playing_ = false;
   std::string failure_;
   double doneAt_ = 0;
+  double toneSeconds_ = 0;
 };
 
 }  // namespace sonavel::test

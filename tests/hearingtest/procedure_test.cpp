@@ -4,9 +4,11 @@
 
 #include <initializer_list>
 #include <map>
+#include <set>
 
 #include "core/recording_canvas.h"
 #include "hearingtest/procedure_fakes.h"
+#include "hearingtest/reliability.h"
 #include "platform/sim/sim_views.h"
 
 namespace sonavel {
@@ -15,9 +17,9 @@ namespace {
 using test::FakeSound;
 using test::Presentation;
 
-// Hears a tone at or above a fixed level.
+// Hears a tone at or above a fixed level; a silent presentation he does not answer.
 auto ThresholdListener(double threshold) {
-  return [threshold](const Presentation& p, size_t, double) { return p.levelHL >= threshold; };
+  return [threshold](const Presentation& p, size_t, double) { return !p.silent && p.levelHL >= threshold; };
 }
 
 // Answers so that the staircase turns at the given thresholds one after the other (step 1 dB):
@@ -51,6 +53,9 @@ class TestProcedureTest : public ::testing::Test {
   void SetUp() override {
     state.CalibrationLoaded = true;
     state.Settings.WaveOutDevice = 2;
+    // The system's procedure, every presentation a tone; the silent ones have tests of their own.
+    state.Settings.chkCatchTrials = false;
+    proc.SetCatchTrialSeed(27);
   }
 
   static TestProperties Slots(std::initializer_list<int32_t> left,
@@ -73,6 +78,16 @@ class TestProcedureTest : public ::testing::Test {
   }
   const ReverseRow& Row(int32_t ear, int32_t recordSlot) const {
     return state.CurrentAudiogram.Reverse[ear][recordSlot];
+  }
+  // Results present, with outliers at 1 kHz left (spread 15) and 2 kHz right (spread 12).
+  void WithTwoOutliers() {
+    state.ResultsPresent = true;
+    state.CurrentAudiogram.Reverse[0][4] = {6, 30, 20, 30, 20, 45, 20, 0, 0, 0, 0,
+                                            0, 0,  0,  0,  0,  0,  0,  0, 0, 0, 15};
+    state.CurrentAudiogram.Reverse[1][6] = {6, 30, 20, 30, 20, 42, 20, 0, 0, 0, 0,
+                                            0, 0,  0,  0,  0,  0,  0,  0, 0, 0, 12};
+    state.CurrentAudiogram.Threshold[0][4] = 28;
+    state.CurrentAudiogram.Threshold[1][6] = 27;
   }
 
   AppState state;
@@ -119,22 +134,366 @@ TEST_F(TestProcedureTest, AListenerWhoNeverAnswers) {
   EXPECT_EQ(Texts().back(), "Test procedure completed!");
 }
 
-TEST_F(TestProcedureTest, AListenerWhoHoldsTheButtonAllTheTime) {
-  for (bool reject1st : {true, false}) {
+// A button down at every poll of four whole presentations in a row (a stuck controller, a CTRL
+// key held down by something, which repeats its key-down) ends the run as an abort, with the
+// cause named; three are not enough.
+TEST_F(TestProcedureTest, AButtonHeldThroughFourWholePresentationsEndsTheRun) {
+  // Presentation k plays from about 2k s on; the button goes down during the first one.
+  struct Case {
+    double releasedAt;
+    bool stopped;
+  } cases[] = {{12.0, true}, {9.9, false}};
+  double holdFrom = 0, holdUntil = 0;
+  host.OnEveryPump([this, &holdFrom, &holdUntil] {
+    if (host.Seconds() >= holdFrom && host.Seconds() < holdUntil) state.Run.ButtonPressed = true;
+  });
+  for (const Case& c : cases) {
     AppState fresh;
     state = fresh;
     state.CalibrationLoaded = true;
-    state.Settings.Reject1st = reject1st;
+    state.Settings.Trial = false;
+    state.Settings.AutoRetest = false;
+    host.Messages.clear();
     sound.Played.clear();
-    sound.Listener = [](const Presentation&, size_t, double) { return true; };
-    proc.RunTest(Slots({5}), false);
-    ASSERT_EQ(sound.Played.size(), 15u);
-    EXPECT_EQ(Row(0, 4)[0], 2);
-    EXPECT_EQ(Row(0, 4)[1], 3);
-    EXPECT_EQ(Row(0, 4)[2], -39);
-    EXPECT_EQ(Row(0, 4)[SpreadElement], 0);
-    EXPECT_EQ(state.CurrentAudiogram.Threshold[0][4], reject1st ? -39 : -18);
+    holdFrom = host.Seconds() + 1.5;
+    holdUntil = host.Seconds() + c.releasedAt;
+    host.At(holdUntil, [this] { state.Run.ButtonPressed = false; });
+    proc.NewTest1Click();
+    if (c.stopped) {
+      EXPECT_EQ(Texts().back(), std::string(ButtonHeldText) + "\n" + AbortedText);
+      EXPECT_EQ(host.Messages.back().icon, MessageIcon::Warning);
+      EXPECT_EQ(sound.Played.size(), 5u);
+      EXPECT_TRUE(state.AbortRequested);
+      EXPECT_FALSE(state.ResultsPresent);
+      EXPECT_FALSE(state.LastRun.has_value());
+      for (int e = 0; e < 2; ++e)
+        for (int r = 0; r < 12; ++r) EXPECT_EQ(state.CurrentAudiogram.Threshold[e][r], NoResult);
+    } else {
+      EXPECT_EQ(Texts().back().rfind(CompletedText, 0), 0u) << Texts().back();
+      EXPECT_TRUE(state.ResultsPresent);
+    }
   }
+  holdUntil = 0;
+}
+
+// In a retest pass only the slot the button was held in is lost; the others keep what they had.
+TEST_F(TestProcedureTest, AButtonHeldInARetestPassLosesOnlyItsSlots) {
+  WithTwoOutliers();
+  host.OnEveryPump([this] { state.Run.ButtonPressed = true; });
+  proc.Retest1Click();
+  EXPECT_EQ(Texts().back(), std::string(ButtonHeldText) + "\n" + AbortedText);
+  EXPECT_EQ(sound.Played.size(), 4u);
+  EXPECT_TRUE(state.ResultsPresent);
+  EXPECT_EQ(state.CurrentAudiogram.Threshold[0][4], NoResult);
+  EXPECT_EQ(state.CurrentAudiogram.Threshold[1][6], 27);
+}
+
+// A button stuck before the test starts: the wait for its release ends after half a minute, and
+// the held button then ends the run.
+TEST_F(TestProcedureTest, TheWaitForTheReleaseEndsAfterHalfAMinute) {
+  host.OnEveryPump([this] { state.Run.ButtonPressed = true; });
+  EXPECT_EQ(proc.RunTest(Slots({2}), false), RunOutcome::Aborted);
+  ASSERT_FALSE(sound.Played.empty());
+  EXPECT_NEAR(sound.Played[0].start, ReleaseWaitSeconds, 0.1);
+  EXPECT_EQ(Texts().back(), std::string(ButtonHeldText) + "\n" + AbortedText);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Silent presentations ("Kontrolldarbietungen ohne Ton").
+
+// Ends the trial run during its sixth presentation.
+struct TrialOperator : RunObserver {
+  SimTestWindow& window;
+  SimHost& host;
+  int trialTones = 0;
+  TrialOperator(SimTestWindow& w, SimHost& h) : window(w), host(h) {}
+  void PresentationStarted(int32_t, int32_t slot, double) override {
+    if (slot == TrialSlot && ++trialTones == 6) host.At(host.Seconds() + 0.5, [this] { window.NextClick(); });
+  }
+};
+
+TEST_F(TestProcedureTest, SilentPresentationsLeaveTheStaircaseAsItIs) {
+  const TestProperties slots = Slots({0, 2, 3, 5, 7, 9, 11}, {2, 3, 5, 7, 9, 11});
+  // The same listener and operator without and with the silent presentations.
+  const auto run = [this, &slots](bool silent) {
+    state.CurrentAudiogram.ClearAll();
+    state.Settings.chkCatchTrials = silent;
+    sound.Played.clear();
+    sound.Listener = ThresholdListener(30);
+    TrialOperator op(window, host);
+    proc.SetObserver(&op);
+    const size_t lines = graph.Of(RecordingCanvas::Op::LineTo).size();
+    EXPECT_EQ(proc.RunTest(slots, false), RunOutcome::Completed);
+    proc.SetObserver(nullptr);
+    return graph.Of(RecordingCanvas::Op::LineTo).size() - lines;
+  };
+  const size_t plainLines = run(false);
+  const std::vector<Presentation> plain = sound.Played;
+  const PatientFile plainAudiogram = state.CurrentAudiogram;
+  const size_t lines = run(true);
+  const std::vector<Presentation> withSilent = sound.Played;
+  const RunRecord& record = proc.Record();
+
+  // The tones are the same, and so are the reversals, thresholds and spreads.
+  std::vector<double> tones;
+  size_t silent = 0;
+  for (size_t i = 0; i < withSilent.size(); ++i) {
+    const Presentation& p = withSilent[i];
+    if (!p.silent) {
+      tones.push_back(p.levelHL);
+      continue;
+    }
+    ++silent;
+    EXPECT_EQ(p.frames, 88200u) << i;  // as long as a tone and its pause
+    ASSERT_GT(i, 0u);
+    EXPECT_FALSE(withSilent[i - 1].silent) << "two in a row at " << i;
+    ASSERT_LT(i + 1, withSilent.size());
+    // Never the first of a slot: the same ear and frequency as the tone before, and the tone
+    // after it plays where the silent one stood.
+    EXPECT_EQ(record.Presentations[i].FrequencySlot, record.Presentations[i - 1].FrequencySlot) << i;
+    EXPECT_NE(record.Presentations[i].FrequencySlot, TrialSlot) << i;
+    EXPECT_EQ(record.Presentations[i].LevelHL, withSilent[i + 1].levelHL) << i;
+  }
+  std::vector<double> plainTones;
+  for (const Presentation& p : plain) plainTones.push_back(p.levelHL);
+  EXPECT_EQ(tones, plainTones);
+  EXPECT_EQ(state.CurrentAudiogram.Reverse, plainAudiogram.Reverse);
+  EXPECT_EQ(state.CurrentAudiogram.Threshold, plainAudiogram.Threshold);
+  // About one presentation in eight of the measured test, each with its step of the trace.
+  size_t measured = 0;
+  for (const PresentationRecord& p : record.Presentations) measured += p.FrequencySlot != TrialSlot;
+  EXPECT_GE(silent * 10, measured);
+  EXPECT_LE(silent * 6, measured);
+  EXPECT_EQ(lines, plainLines + silent);
+
+  // The record: every presentation, the silent ones marked, none answered by this listener.
+  ASSERT_EQ(record.Presentations.size(), withSilent.size());
+  EXPECT_TRUE(record.CatchTrialsOn);
+  for (size_t i = 0; i < withSilent.size(); ++i) {
+    EXPECT_EQ(record.Presentations[i].CatchTrial, withSilent[i].silent) << i;
+    if (withSilent[i].silent) {
+      EXPECT_FALSE(record.Presentations[i].Heard) << i;
+    }
+  }
+}
+
+TEST_F(TestProcedureTest, AnAnswerToASilentPresentationIsKeptAndMovesNothing) {
+  state.Settings.chkCatchTrials = true;
+  sound.Listener = ThresholdListener(30);
+  proc.RunTest(Slots({2, 3}), false);
+  const PatientFile ignoring = state.CurrentAudiogram;
+  const auto silentOf = [this] {
+    std::vector<size_t> at;
+    for (size_t i = 0; i < sound.Played.size(); ++i)
+      if (sound.Played[i].silent) at.push_back(i);
+    return at;
+  };
+  const std::vector<size_t> places = silentOf();
+  ASSERT_FALSE(places.empty());
+
+  // The same places (the same seed), this time pressed for.
+  state.CurrentAudiogram.ClearAll();
+  sound.Played.clear();
+  proc.SetCatchTrialSeed(27);
+  sound.Listener = [](const Presentation& p, size_t, double) { return p.silent || p.levelHL >= 30; };
+  proc.RunTest(Slots({2, 3}), false);
+  EXPECT_EQ(silentOf(), places);
+  EXPECT_EQ(state.CurrentAudiogram.Reverse, ignoring.Reverse);
+  EXPECT_EQ(state.CurrentAudiogram.Threshold, ignoring.Threshold);
+  for (size_t i : places) {
+    const PresentationRecord& p = proc.Record().Presentations[i];
+    EXPECT_TRUE(p.CatchTrial && p.Heard) << i;
+    EXPECT_EQ(p.ResponseMs, 300) << i;
+  }
+}
+
+// The slot's time counts the tones only: a listener who never answers still hears fifteen tones
+// in the first slot.
+TEST_F(TestProcedureTest, SilentPresentationsDoNotCountTowardTheSlotsTime) {
+  state.Settings.chkCatchTrials = true;
+  proc.RunTest(Slots({2}), false);
+  size_t tones = 0, silent = 0;
+  for (const Presentation& p : sound.Played) (p.silent ? silent : tones) += 1;
+  EXPECT_EQ(tones, 15u);
+  EXPECT_GT(silent, 0u);
+  EXPECT_EQ(Row(0, 1)[1], 45);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The record of the run.
+
+TEST_F(TestProcedureTest, TheRecordKeepsEveryPresentationAsTheListenerMetIt) {
+  state.Settings.Trial = false;
+  state.Settings.Retest = false;
+  for (int32_t s = 1; s <= MeasuredSlotCount; ++s) FrequencyCheck(state.Settings, s) = s == 5 || s == 7;
+  sound.Listener = ThresholdListener(20);
+  proc.NewTest1Click();
+  ASSERT_TRUE(state.LastRun.has_value());
+  const RunRecord& run = *state.LastRun;
+  ASSERT_EQ(run.Presentations.size(), sound.Played.size());
+  EXPECT_FALSE(run.CatchTrialsOn);
+  EXPECT_EQ(run.Presentations.front().Ear, LeftEar);
+  EXPECT_EQ(run.Presentations.front().FrequencySlot, 5);
+  EXPECT_EQ(run.Presentations.front().Frequency, 1000);
+  EXPECT_EQ(run.Presentations.back().Ear, RightEar);
+  EXPECT_EQ(run.Presentations.back().Frequency, 2000);
+  for (size_t i = 0; i < run.Presentations.size(); ++i) {
+    const PresentationRecord& p = run.Presentations[i];
+    EXPECT_EQ(p.LevelHL, sound.Played[i].levelHL) << i;
+    EXPECT_EQ(p.Pass, 0) << i;
+    EXPECT_FALSE(p.HeldAtOnset || p.Interrupted || p.CatchTrial) << i;
+    EXPECT_EQ(p.Heard, p.LevelHL >= 20) << i;
+    // Pressed 0.3 s after the onset, seen by the poll at that moment.
+    EXPECT_EQ(p.ResponseMs, p.Heard ? 300 : -1) << i;
+  }
+}
+
+// The button as the polls see it: held over from the tone before (down at the onset, no press
+// of its own), and a press of its own with its time from the onset to the poll that saw it (a
+// press made while events are pumped is seen by the next poll, 50 ms on).
+TEST_F(TestProcedureTest, TheRecordTellsAHeldButtonFromAPress) {
+  sound.Listener = nullptr;
+  // The first tone starts right after the wait for the release, at 0.05 s; each takes 2 s.
+  const double t0 = host.Seconds() + 0.05;
+  host.At(t0 + 1.5, [this] { state.Run.ButtonPressed = true; });
+  host.At(t0 + 2.5, [this] { state.Run.ButtonPressed = false; });
+  host.At(t0 + 4.3, [this] { state.Run.ButtonPressed = true; });
+  host.At(t0 + 4.6, [this] { state.Run.ButtonPressed = false; });
+  proc.RunTest(Slots({2}), false);
+  const auto& record = proc.Record().Presentations;
+  ASSERT_GE(record.size(), 4u);
+  struct Expected {
+    bool held, heard;
+    int32_t ms;
+  } expected[] = {{false, true, 1550}, {true, true, -1}, {false, true, 350}, {false, false, -1}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(record[i].HeldAtOnset, expected[i].held) << i;
+    EXPECT_EQ(record[i].Heard, expected[i].heard) << i;
+    EXPECT_EQ(record[i].ResponseMs, expected[i].ms) << i;
+  }
+}
+
+// The automatic retest passes belong to the test's record; the Retest command adds its passes
+// to the record of the audiogram it retests, and an audiogram from a file gets none.
+TEST_F(TestProcedureTest, RetestPassesAreNumberedInTheRecordOfTheirTest) {
+  state.Settings.Trial = false;
+  state.Settings.Retest = false;
+  for (int32_t s = 1; s <= MeasuredSlotCount; ++s) FrequencyCheck(state.Settings, s) = s == 5;
+  state.Settings.BeepTimeEdit = "0,5";
+  state.Settings.PauseTimeEdit = "0,5";
+  state.Settings.TestTimeEdit = "60";
+  state.Settings.LevelStep = "1";
+  state.Settings.ReverseEdit = "4";
+  state.Settings.Reject1st = false;
+  // The left ear scatters in the test (spread 11), then steadily at 26; the right ear is steady.
+  sound.Listener = PhaseListener({20, 16, 31, 26});
+  proc.NewTest1Click();
+  ASSERT_TRUE(state.LastRun.has_value());
+  std::set<std::pair<int32_t, int32_t>> passes;
+  for (const PresentationRecord& p : state.LastRun->Presentations) passes.insert({p.Pass, p.Ear});
+  EXPECT_EQ(passes, (std::set<std::pair<int32_t, int32_t>>{{0, 0}, {0, 1}, {1, 0}}));
+
+  const size_t kept = state.LastRun->Presentations.size();
+  state.CurrentAudiogram.Reverse[1][4][SpreadElement] = 12;  // now the right ear is an outlier
+  proc.Retest1Click();
+  ASSERT_GT(state.LastRun->Presentations.size(), kept);
+  for (size_t i = kept; i < state.LastRun->Presentations.size(); ++i)
+    EXPECT_EQ(state.LastRun->Presentations[i].Pass, 2) << i;
+
+  // An audiogram opened from a file: no record, before or after a retest.
+  state.LastRun.reset();
+  state.CurrentAudiogram.Reverse[1][4][SpreadElement] = 12;
+  proc.Retest1Click();
+  EXPECT_FALSE(state.LastRun.has_value());
+}
+
+// A tone interrupted on its way out does not count: it is played again at once at the same
+// level, the staircase as without the interruption; the record keeps both. Interrupted again
+// and again, the run ends as a failure of the output.
+TEST_F(TestProcedureTest, AnInterruptedToneIsPlayedAgain) {
+  sound.Listener = ThresholdListener(20);
+  proc.RunTest(Slots({2}), false);
+  const PatientFile plain = state.CurrentAudiogram;
+  const size_t plainCount = sound.Played.size();
+
+  state.CurrentAudiogram.ClearAll();
+  sound.Played.clear();
+  sound.InterruptAt = {3, 9, 10};
+  EXPECT_EQ(proc.RunTest(Slots({2}), false), RunOutcome::Completed);
+  EXPECT_EQ(state.CurrentAudiogram.Reverse, plain.Reverse);
+  EXPECT_EQ(state.CurrentAudiogram.Threshold, plain.Threshold);
+  ASSERT_EQ(sound.Played.size(), plainCount + 3);
+  EXPECT_EQ(sound.Played[4].levelHL, sound.Played[3].levelHL);
+  EXPECT_EQ(sound.Played[10].levelHL, sound.Played[9].levelHL);
+  EXPECT_EQ(sound.Played[11].levelHL, sound.Played[9].levelHL);
+  const auto& record = proc.Record().Presentations;
+  ASSERT_EQ(record.size(), sound.Played.size());
+  for (size_t i = 0; i < record.size(); ++i) EXPECT_EQ(record[i].Interrupted, sound.InterruptAt.count(i) > 0) << i;
+
+  sound.Played.clear();
+  sound.InterruptAt = {2, 3, 4, 5};
+  host.Messages.clear();
+  EXPECT_EQ(proc.RunTest(Slots({2}), false), RunOutcome::Aborted);
+  EXPECT_EQ(sound.Played.size(), 6u);
+  EXPECT_EQ(Texts().back(), std::string("Fehler bei der Tonausgabe: ") + TonesInterruptedText +
+                                "\nTestprozedur unterbrochen!");
+  sound.InterruptAt.clear();
+}
+
+// What the run reads of the settings is fixed at its start: a change made during the run (the
+// level step, the first reversal, the silent presentations, the retest) is for the next one.
+TEST_F(TestProcedureTest, TheRunKeepsTheSettingsOfItsStart) {
+  state.Settings.Trial = false;
+  state.Settings.Retest = false;
+  for (int32_t s = 1; s <= MeasuredSlotCount; ++s) FrequencyCheck(state.Settings, s) = s == 2 || s == 3;
+  sound.Listener = ThresholdListener(20);
+  proc.NewTest1Click();
+  const PatientFile unchanged = state.CurrentAudiogram;
+  const size_t count = sound.Played.size();
+
+  sound.Played.clear();
+  const double start = host.Seconds();
+  host.At(start + 5, [this] {
+    state.Settings.LevelStep = "5";
+    state.Settings.Reject1st = false;
+    state.Settings.chkCatchTrials = true;
+    state.Settings.RealTimeCalc = false;
+    state.Settings.FirstEar = false;
+    FrequencyCheck(state.Settings, 4) = true;
+  });
+  const int32_t repaints = mainWindow.Repaints;
+  proc.NewTest1Click();
+  EXPECT_EQ(state.CurrentAudiogram.Reverse, unchanged.Reverse);
+  EXPECT_EQ(state.CurrentAudiogram.Threshold, unchanged.Threshold);
+  EXPECT_EQ(sound.Played.size(), count);
+  EXPECT_EQ(mainWindow.Repaints - repaints, 1 + 4);  // the clearing, then every slot as it ends
+
+  // The next run reads them.
+  sound.Played.clear();
+  proc.NewTest1Click();
+  EXPECT_EQ(sound.Played.front().ear, RightEar);
+  EXPECT_EQ(sound.Played.front().levelHL, 5);
+}
+
+// A run whose answers cannot be trusted says so in a box at its end, before its results are
+// read; one that can be trusted ends as before.
+TEST_F(TestProcedureTest, AnUnreliableRunSaysSoAtItsEnd) {
+  state.Settings.Trial = false;
+  state.Settings.chkCatchTrials = true;
+  sound.Listener = ThresholdListener(20);
+  proc.NewTest1Click();
+  EXPECT_EQ(Texts().back(), CompletedText);
+
+  host.Messages.clear();
+  sound.Listener = [](const Presentation& p, size_t, double) { return p.silent || p.levelHL >= 20; };
+  proc.NewTest1Click();
+  ASSERT_TRUE(state.LastRun.has_value());
+  const Reliability r = AssessReliability(*state.LastRun, state.CurrentAudiogram);
+  EXPECT_EQ(r.Verdict, ReliabilityVerdict::Unreliable);
+  ASSERT_GE(host.Messages.size(), 2u);
+  EXPECT_EQ(host.Messages[host.Messages.size() - 2].text, CompletedText);
+  EXPECT_EQ(host.Messages.back().text, UnreliableRunText(r));
+  EXPECT_EQ(host.Messages.back().icon, MessageIcon::Warning);
 }
 
 TEST_F(TestProcedureTest, SpreadsAboveTenAreListedForARetest) {
@@ -257,13 +616,7 @@ TEST_F(TestProcedureTest, AbortInANewTestLosesEveryFlaggedSlot) {
 }
 
 TEST_F(TestProcedureTest, AbortInARetestPassClearsOnlyTheInterruptedSlot) {
-  state.ResultsPresent = true;
-  state.CurrentAudiogram.Reverse[0][4] = {6, 30, 20, 30, 20, 45, 20, 0, 0, 0, 0,
-                                          0, 0,  0,  0,  0,  0,  0,  0, 0, 0, 15};
-  state.CurrentAudiogram.Reverse[1][6] = {6, 30, 20, 30, 20, 42, 20, 0, 0, 0, 0,
-                                          0, 0,  0,  0,  0,  0,  0,  0, 0, 0, 12};
-  state.CurrentAudiogram.Threshold[0][4] = 28;
-  state.CurrentAudiogram.Threshold[1][6] = 27;
+  WithTwoOutliers();
   sound.Listener = ThresholdListener(20);
   struct Operator : RunObserver {
     SimTestWindow& window;
@@ -366,10 +719,12 @@ TEST_F(TestProcedureTest, AnOutlierThatEndsWithOneEntryStaysSelected) {
 
 TEST_F(TestProcedureTest, TheTraceStaysInsideItsHistory) {
   // 50 ms tones without pause in a 60 s slot: a pixel step of 0, so the trial trace never restarts.
+  // The listener turns the staircase at every other tone, so the trial run goes on until the
+  // operator ends it.
   state.Settings.BeepTimeEdit = "0,05";
   state.Settings.PauseTimeEdit = "0";
   state.Settings.TestTimeEdit = "60";
-  sound.Listener = [](const Presentation&, size_t, double) { return true; };
+  sound.Listener = ThresholdListener(30);
   struct Operator : RunObserver {
     SimTestWindow& window;
     SimHost& host;

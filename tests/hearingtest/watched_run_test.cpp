@@ -30,6 +30,8 @@ class WatchedRunTest : public ::testing::Test {
     state.Settings.Trial = false;
     state.Settings.Retest = false;
     state.Settings.AutoRetest = false;
+    // Every presentation a tone, as the system has it.
+    state.Settings.chkCatchTrials = false;
     for (int32_t s = 1; s <= MeasuredSlotCount; ++s) FrequencyCheck(state.Settings, s) = false;
     state.Settings.Check1000 = state.Settings.Check4000 = true;
     // The run plays on the third output, which is also the server's default; the endpoint

@@ -73,6 +73,7 @@ ReportContent MaximalReport() {
       a.Threshold[e][r] = e == RightEar ? 10 : 40;
     }
   a.Threshold[LeftEar][RepeatRecordSlot] = 55;
+  a.Threshold[LeftEar][0] = 55;  // 45 dB above the right ear: cross-hearing, drawn open
   a.Threshold[RightEar][10] = NoResult;
   a.Reverse[RightEar][10] = {0, 72};
   EarlierAudiogram earlier;
@@ -84,6 +85,19 @@ ReportContent MaximalReport() {
   state.Comparison = earlier;
   state.CalibrationLoaded = true;
   state.MeasuredWith = MeasuredCalibration::Earlier;
+  // A run whose every rule found something: the reliability line at its longest.
+  RunRecord run{{}, true};
+  for (int32_t i = 0; i < 60; ++i) {
+    PresentationRecord p;
+    p.FrequencySlot = 5;
+    p.LevelHL = -30;
+    p.CatchTrial = i % 2 == 0;
+    p.HeldAtOnset = i % 3 == 0;
+    p.Heard = true;
+    p.ResponseMs = i % 3 == 0 ? -1 : (i % 5 == 0 ? 100 : 100 + 37 * i);
+    run.Presentations.push_back(p);
+  }
+  state.LastRun = run;
   CalibrationHeader header;
   header.CalibrationDate = "07.03.2018";
   header.CalibrationTime = "14:30:00";
@@ -132,7 +146,8 @@ TEST(ReportPdf, TheFullestReportIsOnePageWithItsSignatureAndFooter) {
   // Each line of the content is there, at least its beginning (a long one ends in "…").
   std::vector<std::string> lines = {report.Title, report.TestLine};
   for (const auto* group :
-       {&report.CalibrationLines, &report.GradeLines, &report.SystemLines, &report.ComparisonLines})
+       {&report.CalibrationLines, &report.GradeLines, &report.ReliabilityLines, &report.SystemLines,
+        &report.ComparisonLines})
     lines.insert(lines.end(), group->begin(), group->end());
   const std::string text = test::CommandOutput("pdftotext -raw '" + pdf + "' - 2>/dev/null");
   for (const std::string& line : lines) EXPECT_NE(text.find(line.substr(0, 24)), std::string::npos) << line;

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "hearingtest/reliability.h"
+
 namespace sonavel {
 namespace {
 
@@ -94,6 +96,35 @@ TEST(Report, ANoResponseSlotHasItsRowAndTheEarlierTestsToo) {
   ASSERT_EQ(r.EarlierPoints[LeftEar].size(), 1u);
   EXPECT_TRUE(r.EarlierPoints[LeftEar][0].NoResponse);
   EXPECT_EQ(r.EarlierPoints[LeftEar][0].Hz, 125);
+}
+
+// Under the grade: the reliability of the run's answers, or that an audiogram without a run has
+// none; a worse ear's value that may be the other ear's is drawn open and named.
+TEST(Report, TheReliabilityStandsUnderTheGradeAndCrossHearingIsDrawnOpen) {
+  AppState state;
+  state.ResultsPresent = true;
+  PatientFile& a = state.CurrentAudiogram;
+  for (int32_t r : {2, 4}) {
+    a.Reverse[LeftEar][r][0] = a.Reverse[RightEar][r][0] = 6;
+    a.Threshold[RightEar][r] = 10;
+  }
+  a.Threshold[LeftEar][2] = 45;  // 500 Hz: 35 dB apart
+  a.Threshold[LeftEar][4] = 60;  // 1000 Hz: 50 dB apart
+  ReportContent r = BuildReport(state, {}, RegionalDeDe(), Today);
+  EXPECT_EQ(r.ReliabilityLines, (std::vector<std::string>{
+                                    ReliabilityLine(nullptr),
+                                    "Überhören möglich – Vertäubung nötig: 1000 Hz (L)",
+                                }));
+  EXPECT_TRUE(PointAt(r, LeftEar, 1000)->CrossHearing);
+  EXPECT_FALSE(PointAt(r, LeftEar, 500)->CrossHearing);
+  EXPECT_FALSE(PointAt(r, RightEar, 1000)->CrossHearing);
+  EXPECT_NE(r.Legend.find("offen (gestrichelt): Überhören möglich"), std::string::npos);
+
+  state.LastRun = RunRecord{};
+  r = BuildReport(state, {}, RegionalDeDe(), Today);
+  ASSERT_FALSE(r.ReliabilityLines.empty());
+  EXPECT_EQ(r.ReliabilityLines[0],
+            "Zuverlässigkeit der Antworten: fraglich (Überhören möglich bei 1 von 2 Frequenzen)");
 }
 
 // The calibration lines say only what is known: the calibration of the run when a New Test of this

@@ -189,9 +189,19 @@ class AudiogramChart {
     std::optional<QPointF> previous;
     for (const ReportPoint& point : points) {
       const QPointF at(X(point.Hz), Y(point.Level));
-      if (!earlier && previous && !point.NoResponse) p.drawLine(*previous, at);
-      previous = point.NoResponse ? std::optional<QPointF>() : std::optional<QPointF>(at);
-      Symbol(p, at, ear);
+      // A value that may be the other ear's (cross-hearing) stands apart: open, dashed, unjoined.
+      const bool open = point.CrossHearing && !earlier;
+      if (!earlier && previous && !point.NoResponse && !open) p.drawLine(*previous, at);
+      previous = point.NoResponse || open ? std::optional<QPointF>() : std::optional<QPointF>(at);
+      if (open) {
+        QPen dashed = pen;
+        dashed.setStyle(Qt::DashLine);
+        p.setPen(dashed);
+        OpenSymbol(p, at, ear);
+        p.setPen(pen);
+      } else {
+        Symbol(p, at, ear);
+      }
       if (point.NoResponse) Arrow(p, at, ear);
       if (point.Inaccurate && !earlier) {
         p.setFont(page_.Font(8, true));
@@ -210,6 +220,18 @@ class AudiogramChart {
       p.drawLine(at + QPointF(-s, -s), at + QPointF(s, s));
       p.drawLine(at + QPointF(-s, s), at + QPointF(s, -s));
     }
+  }
+
+  // The ear's symbol in a dashed circle: the value is not the ear's own for certain.
+  static void OpenSymbol(QPainter& p, QPointF at, int32_t ear) {
+    constexpr double s = 14, ring = 34;
+    if (ear == RightEar) {
+      p.drawEllipse(at, s, s);
+    } else {
+      p.drawLine(at + QPointF(-s, -s), at + QPointF(s, s));
+      p.drawLine(at + QPointF(-s, s), at + QPointF(s, -s));
+    }
+    p.drawEllipse(at, ring, ring);
   }
 
   // No response at the ceiling: an arrow down and outwards (right ear to the left).
@@ -294,6 +316,7 @@ double Content(QPainter& p, const ReportContent& r, Scale scale, bool draw) {
   y = page.Text(y, r.Legend, page.Font(7), 2, 30);
   y = page.Table(y, r);
   for (const std::string& line : r.GradeLines) y = page.Text(y, line, page.Font(9, true), 2, 6);
+  for (const std::string& line : r.ReliabilityLines) y = page.Text(y, line, page.Font(9, true), 3, 6);
   y += page.Size(14);
   for (const std::string& line : r.SystemLines) y = page.Text(y, line, page.Font(9), 5, 6);
   if (!r.ComparisonLines.empty()) {

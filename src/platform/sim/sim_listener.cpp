@@ -80,30 +80,64 @@ std::optional<double> SimListener::LevelAtEar(const SimWaveOut::Submission&, con
   return a.peakDbfs + settings_.fullScaleHL + GainDb(c.WaveVolume, a.channel) + master;
 }
 
-bool SimListener::Decide(double levelHL, double threshold) {
-  double p;
+// The chance of hearing a tone at levelHL with this threshold.
+double SimListener::Chance(double levelHL, double threshold) const {
   switch (settings_.kind) {
     case ListenerKind::Never:
-      p = 0;
-      break;
+      return 0;
     case ListenerKind::Always:
-      p = 1;
-      break;
+      return 1;
     default:
-      if (settings_.slope && *settings_.slope > 0)
-        p = 1.0 / (1.0 + std::exp(-(levelHL - threshold) / *settings_.slope));
-      else
-        p = levelHL >= threshold ? 1.0 : 0.0;
+      if (settings_.slope && *settings_.slope > 0) return 1.0 / (1.0 + std::exp(-(levelHL - threshold) / *settings_.slope));
+      return levelHL >= threshold ? 1.0 : 0.0;
   }
+}
+
+// The chance of pressing, given the chance of hearing: false alarms and lapses on top.
+bool SimListener::Decide(double p) {
   p = settings_.falseAlarm + (1.0 - settings_.falseAlarm - settings_.lapse) * p;
   if (p <= 0) return false;
   if (p >= 1) return true;
   return Uniform() < p;
 }
 
+// A tone reaches the ear it is meant for and, through the head, the other one quieter: he hears
+// it when either ear does.
+bool SimListener::Hears(const BufferAnalysis& a, double levelHL) {
+  const int32_t slot = NearestTestFrequencySlot(a.frequency);
+  double p = Chance(levelHL, settings_.thresholds[a.channel][slot]);
+  if (settings_.interauralAttenuation) {
+    const double other =
+        Chance(levelHL - *settings_.interauralAttenuation, settings_.thresholds[1 - a.channel][slot]);
+    p = 1.0 - (1.0 - p) * (1.0 - other);
+  }
+  return Decide(p);
+}
+
+bool SimListener::RandomPressAt(double now) {
+  if (!nextRandomPress_) nextRandomPress_ = now - std::log(1.0 - Uniform()) / settings_.pressRate;
+  while (now + 1e-9 >= *nextRandomPress_) {
+    pressUntil_ = *nextRandomPress_ + settings_.pressSeconds;
+    *nextRandomPress_ += -std::log(1.0 - Uniform()) / settings_.pressRate;
+  }
+  return now < pressUntil_;
+}
+
+bool SimListener::BeatPressAt(double now) const {
+  return beatFrom_ && now + 1e-9 >= *beatFrom_ && now < *beatFrom_ + settings_.pressSeconds;
+}
+
 void SimListener::Poll() {
+  const double now = host_.MonotonicSeconds();
+  if (settings_.kind == ListenerKind::Stuck) {
+    // Down from the start; a key held down repeats its key-down.
+    if (!pressed_) ++Presses;
+    pressed_ = true;
+    press_(true);
+    return;
+  }
   size_t frame = 0;
-  const SimWaveOut::Submission* s = wave_.PlayingAt(host_.MonotonicSeconds(), &frame);
+  const SimWaveOut::Submission* s = wave_.PlayingAt(now, &frame);
   bool want = false;
   if (s != nullptr && !s->bytes.empty()) {
     const auto index = static_cast<size_t>(s - wave_.Submissions().data());
@@ -111,14 +145,29 @@ void SimListener::Poll() {
       current_ = index;
       analysis_ = AnalyseBuffer(s->bytes);
       heard_ = false;
-      if (const auto level = LevelAtEar(*s, analysis_)) {
-        const int32_t slot = NearestTestFrequencySlot(analysis_.frequency);
-        heard_ = Decide(*level, settings_.thresholds[analysis_.channel][slot]);
+      silentPresentation_ = silentComing_ && analysis_.silent;
+      silentComing_ = false;
+      if (settings_.kind == ListenerKind::Random) {
+        // Presses whatever sounds.
+      } else if (silentPresentation_) {
+        heard_ = Decide(settings_.kind == ListenerKind::Always ? 1.0 : 0.0);
+      } else if (const auto level = LevelAtEar(*s, analysis_)) {
+        heard_ = Hears(analysis_, *level);
+      }
+      if (settings_.anticipate) {
+        // The next onset is expected one presentation on; the beat falls a little before or after.
+        const double next = s->startSeconds + static_cast<double>(s->Frames()) / 44100.0;
+        beatFrom_ = next - 0.2 + 0.3 * Uniform();
       }
     }
     const double since = static_cast<double>(frame) / 44100.0;
-    want = heard_ && since >= settings_.reactionSeconds - 1e-9 && frame < analysis_.toneFrames;
+    const bool pressing = since >= settings_.reactionSeconds - 1e-9 &&
+                          (silentPresentation_ ? since < settings_.reactionSeconds + settings_.pressSeconds
+                                               : frame < analysis_.toneFrames);
+    want = heard_ && pressing;
   }
+  if (settings_.kind == ListenerKind::Random) want = RandomPressAt(now);
+  if (settings_.anticipate) want = want || BeatPressAt(now);
   if (want != pressed_) {
     pressed_ = want;
     if (want) ++Presses;

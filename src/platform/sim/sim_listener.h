@@ -1,7 +1,10 @@
 // A simulated listener who answers through the real response path. At every event pump it looks
 // at the buffer the simulated wave output is playing at that moment and at the simulated mixer's
 // levels, works out the hearing level at the ear, and holds the response button from a reaction
-// time after the tone's onset until the tone's end when it hears the tone.
+// time after the tone's onset until the tone's end when it hears the tone. Besides the listener
+// who answers what he hears, it plays the listeners a real test meets: one who presses at random
+// moments, a stuck button, one who presses on the beat of the presentations, and a head that
+// lets a tone through to the other ear.
 #pragma once
 
 #include <array>
@@ -11,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "hearingtest/views.h"
 #include "mixer/mixer_discovery.h"
 #include "model/audiogram.h"
 #include "platform/sim/buffer_analysis.h"
@@ -21,7 +25,9 @@
 
 namespace sonavel {
 
-enum class ListenerKind { Never, Always, Thresholds };
+// Never: hears nothing; Always: presses for every tone; Thresholds: answers what he hears;
+// Random: presses at random moments whatever sounds; Stuck: the button is down from the start.
+enum class ListenerKind { Never, Always, Thresholds, Random, Stuck };
 
 struct ListenerSettings {
   ListenerKind kind = ListenerKind::Thresholds;
@@ -38,6 +44,14 @@ struct ListenerSettings {
   double falseAlarm = 0;  // probability of pressing for a tone not heard
   double lapse = 0;       // probability of missing a tone heard
   uint64_t seed = 1;
+  // Random: presses per second, each held for pressSeconds.
+  double pressRate = 0.5;
+  double pressSeconds = 0.3;
+  // Also presses on the beat of the presentations, whether he hears or not: from a moment
+  // around the next onset (as the one before predicts it) for pressSeconds.
+  bool anticipate = false;
+  // A tone to one ear also reaches the other ear this many dB quieter; none: it does not.
+  std::optional<double> interauralAttenuation;
 };
 
 // A threshold list as the options give it, "T1,...,T11": reads the items into `out` with
@@ -59,6 +73,10 @@ class SimListener {
   // Starts listening at every event pump of the host.
   void Attach();
   void Poll();
+  // The run says that its next presentation is silent: he meets it as a tone he does not hear
+  // (a false alarm with its chance; the listener who presses for every tone presses). A tone too
+  // quiet to leave a sample is silent too, but nothing tells him to listen for it.
+  void SilentPresentationComing() { silentComing_ = true; }
 
   // The hearing level at the ear of the buffer sounding now, or nothing when none sounds.
   std::optional<double> LevelAtEar(const SimWaveOut::Submission& s, const BufferAnalysis& a) const;
@@ -67,8 +85,13 @@ class SimListener {
 
  private:
   double GainDb(const TMixUnsignedControl& control, int32_t channel) const;
-  bool Decide(double levelHL, double threshold);
+  double Chance(double levelHL, double threshold) const;
+  bool Decide(double p);
+  bool Hears(const BufferAnalysis& a, double levelHL);
   double Uniform();
+  // Whether the random presser or the one on the beat has the button down at `now`.
+  bool RandomPressAt(double now);
+  bool BeatPressAt(double now) const;
 
   ListenerSettings settings_;
   SimHost& host_;
@@ -83,7 +106,41 @@ class SimListener {
   size_t current_ = static_cast<size_t>(-1);
   BufferAnalysis analysis_;
   bool heard_ = false;
+  bool silentComing_ = false;
+  bool silentPresentation_ = false;
   uint64_t rng_;
+  std::optional<double> nextRandomPress_;
+  double pressUntil_ = -1;
+  std::optional<double> beatFrom_;
+};
+
+// Passes a run's progress on to another observer (or none) and tells the listener of every silent
+// presentation: the simulator, the demonstration and the widget tests put it in front of theirs.
+class ListenerHint : public RunObserver {
+ public:
+  ListenerHint(SimListener& listener, RunObserver* next) : listener_(listener), next_(next) {}
+  RunObserver* Next() const { return next_; }
+
+  void RunStarted(const TestProperties& props, bool autoRetest) override {
+    if (next_) next_->RunStarted(props, autoRetest);
+  }
+  void SlotStarted(int32_t ear, int32_t frequencySlot) override {
+    if (next_) next_->SlotStarted(ear, frequencySlot);
+  }
+  void PresentationStarted(int32_t ear, int32_t frequencySlot, double levelHL) override {
+    if (next_) next_->PresentationStarted(ear, frequencySlot, levelHL);
+  }
+  void SilentPresentationStarted(int32_t ear, int32_t frequencySlot, double levelHL) override {
+    listener_.SilentPresentationComing();
+    if (next_) next_->SilentPresentationStarted(ear, frequencySlot, levelHL);
+  }
+  void RunEnded(bool aborted) override {
+    if (next_) next_->RunEnded(aborted);
+  }
+
+ private:
+  SimListener& listener_;
+  RunObserver* next_;
 };
 
 }  // namespace sonavel

@@ -16,6 +16,8 @@ const std::string FullScaleMixerFixture = SimulatedCardFixture(
     {"A simulated sound card whose master and wave volumes reach full scale in whole steps.",
      "Sonavel Full-Scale Mixer", 255, 65535, 255, 65535, 255, false});
 
+uint64_t CatchTrialSeedOf(const ListenerSettings& listener) { return listener.seed ^ 0xC0FFEE5EEDull; }
+
 CalibrationTable FullScaleCalibration(const MixerControls& controls, bool useEndpointVolume) {
   CalibrationTable table{};
   for (auto& ear : table)
@@ -36,6 +38,7 @@ class SimOperator : public RunObserver {
   SimOperator(SimHost& host, SimTestWindow& window, const SimulationSetup& setup)
       : host_(host), window_(window), setup_(setup) {}
 
+
   void RunStarted(const TestProperties&, bool autoRetest) override {
     if (autoRetest) ++passes_;
     stopFirstTone_ = autoRetest && passes_ == setup_.maxPasses + 1;
@@ -51,8 +54,10 @@ class SimOperator : public RunObserver {
       PressSoon();
     }
   }
+  void SilentPresentationStarted(int32_t, int32_t, double) override { ++SilentPresentations; }
 
   int64_t Presentations = 0;
+  int64_t SilentPresentations = 0;
 
  private:
   // During the presentation: the press counts at its end.
@@ -115,7 +120,8 @@ SimulationResult RunSimulation(const SimulationSetup& setup) {
   }
 
   SimOperator op(host, testWindow, setup);
-  session.Procedure().SetObserver(&op);
+  session.Procedure().SetCatchTrialSeed(setup.catchTrialSeed ? *setup.catchTrialSeed
+                                                             : CatchTrialSeedOf(setup.listener));
 
   // The listener works the response source the settings choose.
   const bool joystickSource = ResponseIsJoystick(state.Settings);
@@ -129,6 +135,8 @@ SimulationResult RunSimulation(const SimulationSetup& setup) {
                            FormKeyUp(state.Run.ButtonPressed, VirtualKeyControl);
                        });
   listener.Attach();
+  ListenerHint hint(listener, &op);
+  session.Procedure().SetObserver(&hint);
   if (setup.abortAt) host.At(*setup.abortAt, [&] { testWindow.NextClick(); });
 
   if (setup.archive) session.SetArchive(setup.archive, setup.archiveEnvironment, setup.utcOffset);
@@ -138,6 +146,7 @@ SimulationResult RunSimulation(const SimulationSetup& setup) {
   result.state = state;
   for (const auto& m : host.Messages) result.messages.push_back(m.text);
   result.presentations = op.Presentations;
+  result.silentPresentations = op.SilentPresentations;
   result.virtualSeconds = host.Seconds();
   result.aborted = state.AbortRequested;
   return result;

@@ -27,6 +27,10 @@ extern const std::string FullScaleMixerFixture;
 // controls' step counts (1000 for the endpoint volume), LevelOffset 0, for every entry 1..11.
 CalibrationTable FullScaleCalibration(const MixerControls& controls, bool useEndpointVolume);
 
+// Where a simulation puts its silent presentations when its setup names no seed of its own: a
+// sequence of their own, from the listener's seed.
+uint64_t CatchTrialSeedOf(const ListenerSettings& listener);
+
 struct SimulationSetup {
   SettingsRecord settings;
   std::optional<CalibrationTable> calibration;  // else the full-scale calibration
@@ -40,6 +44,8 @@ struct SimulationSetup {
   int32_t trialPresentations = 10;  // the operator ends the trial run during this presentation
   int32_t maxPasses = 3;            // ... and the retest loop during the first tone of pass N + 1
   std::optional<double> abortAt;    // ... or presses the button at this virtual time
+  // Where the silent presentations fall (settings.chkCatchTrials); none: from the listener's seed.
+  std::optional<uint64_t> catchTrialSeed;
   LocalDateTime start{{2026, 12, 10}, 10, 0, 0, 0};
   // The settings key that the instructions question consults and marks; none: no key exists,
   // so the question is asked and a tick cannot be kept.
@@ -53,9 +59,10 @@ struct SimulationSetup {
 };
 
 struct SimulationResult {
-  AppState state;                     // as the run left it (CalibrationData: the one in use)
+  AppState state;                     // as the run left it (CalibrationData: the one in use; LastRun)
   std::vector<std::string> messages;  // in the order shown
-  int64_t presentations = 0;
+  int64_t presentations = 0;          // the tones, an interrupted one played again counted twice
+  int64_t silentPresentations = 0;
   double virtualSeconds = 0;
   bool aborted = false;
 };
