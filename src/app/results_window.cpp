@@ -16,7 +16,7 @@
 #include "app/widget_helpers.h"
 #include "app/window_keys.h"
 #include "core/error.h"
-#include "hearingtest/reliability.h"
+#include "results/reliability.h"
 #include "platform/qt/qpainter_canvas.h"
 #include "results/analysis.h"
 #include "results/hearing_grade.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "archive/schema.h"
-#include "hearingtest/reliability.h"
+#include "results/reliability.h"
 #include "results/hearing_grade.h"
 
 namespace sonavel {

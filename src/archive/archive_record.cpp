@@ -7,7 +7,7 @@
 #include "core/sha256.h"
 #include "core/utf8.h"
 #include "files/audiogram_file.h"
-#include "hearingtest/reliability.h"
+#include "results/reliability.h"
 #include "model/settings.h"
 
 namespace sonavel {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "archive/json_value.h"
-#include "hearingtest/reliability.h"
+#include "results/reliability.h"
 #include "results/report.h"
 
 namespace sonavel {

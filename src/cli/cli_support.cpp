@@ -9,7 +9,7 @@
 #include "core/error.h"
 #include "files/atomic_file.h"
 #include "files/audiogram_file.h"
-#include "hearingtest/reliability.h"
+#include "results/reliability.h"
 
 namespace sonavel::cli {
 

@@ -16,7 +16,7 @@
 #include "platform/qt/report_pdf.h"
 #include "results/hearing_grade.h"
 #include "results/report.h"
-#include "hearingtest/reliability.h"
+#include "results/reliability.h"
 
 namespace sonavel::cli {
 

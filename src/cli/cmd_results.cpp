@@ -3,7 +3,7 @@
 
 #include "cli/cli_support.h"
 #include "files/audiogram_file.h"
-#include "hearingtest/reliability.h"
+#include "results/reliability.h"
 #include "results/analysis.h"
 #include "results/date_label.h"
 #include "results/hearing_grade.h"

@@ -9,7 +9,7 @@
 #include "files/atomic_file.h"
 #include "files/audiogram_file.h"
 #include "files/text_export.h"
-#include "hearingtest/reliability.h"
+#include "results/reliability.h"
 #include "platform/keyfile/key_file.h"
 #include "platform/sim/sim_listener.h"
 #include "platform/sim/simulation.h"

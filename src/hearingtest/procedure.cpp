@@ -7,7 +7,7 @@
 #include "core/rounding.h"
 #include "hearingtest/graph.h"
 #include "hearingtest/inputs.h"
-#include "hearingtest/reliability.h"
+#include "results/reliability.h"
 #include "results/analysis.h"
 #include "results/results_summary.h"
 

@@ -47,7 +47,7 @@ struct CrossHearingMark {
   friend bool operator==(const CrossHearingMark&, const CrossHearingMark&) = default;
 };
 
-// How far the answers of a run can be trusted (hearingtest/reliability.h computes it).
+// How far the answers of a run can be trusted (results/reliability.h computes it).
 struct Reliability {
   ReliabilityVerdict Verdict = ReliabilityVerdict::Good;
   int32_t CatchTrials = 0;

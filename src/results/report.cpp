@@ -1,6 +1,6 @@
 #include "results/report.h"
 
-#include "hearingtest/reliability.h"
+#include "results/reliability.h"
 #include "results/analysis.h"
 #include "results/hearing_grade.h"
 #include "results/results_summary.h"

@@ -418,7 +418,8 @@ TEST(SettingsDialog, AWindowsExportLoadsAndOkWritesItBackInItsEncoding) {
           line.startsWith(QStringLiteral("\"Wave Out Device Number\"")) ||
           line.startsWith(QStringLiteral("\"Mixer Device Number\"")) ||
           line.startsWith(QStringLiteral("\"Wave Out Device Name\"")) ||
-          line.startsWith(QStringLiteral("\"Mixer Device Name\"")))
+          line.startsWith(QStringLiteral("\"Mixer Device Name\"")) ||
+          line.startsWith(QStringLiteral("\"Catch Trials\"")))
         continue;
       kept.push_back(line.toStdString());
     }

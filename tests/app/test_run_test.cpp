@@ -17,7 +17,7 @@
 #include "app/results_window.h"
 #include "app/settings_dialog.h"
 #include "hearingtest/procedure.h"
-#include "hearingtest/reliability.h"
+#include "results/reliability.h"
 #include "platform/qt/qt_text.h"
 #include "results/analysis.h"
 #include "results/results_summary.h"
@@ -464,6 +464,7 @@ TEST(RunGuard, TheTestPageCannotChangeARunningTest) {
   settings.Trial = settings.Retest = settings.AutoRetest = false;
   for (int32_t slot = 1; slot <= MeasuredSlotCount; ++slot) FrequencyCheck(settings, slot) = slot == Slot1000;
   settings.LevelStep = "5";
+  settings.chkCatchTrials = false;
   const SettingsRecord before = settings;
   TfrmSettings& st = w.SettingsWindow();
 

@@ -8,7 +8,7 @@
 
 #include "core/recording_canvas.h"
 #include "hearingtest/procedure_fakes.h"
-#include "hearingtest/reliability.h"
+#include "results/reliability.h"
 #include "platform/sim/sim_views.h"
 
 namespace sonavel {
@@ -743,18 +743,23 @@ TEST_F(TestProcedureTest, TheTraceStaysInsideItsHistory) {
   EXPECT_LE(graph.Of(RecordingCanvas::Op::LineTo).size(), 200u + 12u);
 }
 
-// Every presentation lasts at least one 50 ms poll: tones of a millisecond without pause would
-// count 30,000 presentations (25 minutes) before their nominal time reached 30 s. The slot ends
-// when its 30 s have passed on the clock, with the time-up entry as always.
+// Every presentation lasts whole 50 ms polls: tones of a millisecond with 60 ms of pause take two
+// polls (100 ms) each, so the count alone (61 ms each) would let the slot run 49 s before its
+// nominal time reached 30 s. The slot ends when its 30 s have passed on the clock, with the
+// time-up entry as always. (The listener lets go after the tone, so the button is not held.)
 TEST_F(TestProcedureTest, VeryShortTonesEndTheSlotWhenItsTimeHasPassed) {
   state.Settings.BeepTimeEdit = "0,001";
-  state.Settings.PauseTimeEdit = "0";
+  state.Settings.PauseTimeEdit = "0,06";
+  // Far below the threshold the tone of a millisecond rounds to silence; he presses at the onset
+  // all the same and has let go at the next poll.
+  sound.ReactionSeconds = 0;
+  sound.PressSeconds = 0.03;
   sound.Listener = [](const Presentation&, size_t, double) { return true; };
   EXPECT_EQ(proc.RunTest(Slots({5}), false), RunOutcome::Completed);
-  ASSERT_EQ(sound.Played.size(), 600u);
-  EXPECT_NEAR(sound.Played.back().start - sound.Played.front().start, 29.95, 1e-6);
+  ASSERT_EQ(sound.Played.size(), 300u);
+  EXPECT_NEAR(sound.Played.back().start - sound.Played.front().start, 29.9, 1e-6);
   EXPECT_EQ(Row(0, 4)[0], 2);
-  EXPECT_EQ(Row(0, 4)[2], 3 - 599 * 3);
+  EXPECT_EQ(Row(0, 4)[2], 3 - 299 * 3);
   EXPECT_LT(host.Seconds(), 31.0);
 }
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "hearingtest/reliability.h"
+#include "results/reliability.h"
 
 namespace sonavel {
 namespace {

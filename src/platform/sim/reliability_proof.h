@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hearingtest/reliability.h"
+#include "results/reliability.h"
 #include "platform/sim/sim_listener.h"
 
 namespace sonavel {

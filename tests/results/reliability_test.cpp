@@ -1,4 +1,4 @@
-#include "hearingtest/reliability.h"
+#include "results/reliability.h"
 
 #include <gtest/gtest.h>
 
