@@ -18,10 +18,17 @@ std::optional<int32_t> WaveOutDeviceNamed(WaveOut& waveOut, const std::string& n
   return std::nullopt;
 }
 
-std::optional<Failure> FindChosenOutput(WaveOut& waveOut, int32_t& device, const std::string& name) {
+std::optional<Failure> FindChosenOutput(WaveOut& waveOut, int32_t& device, const std::string& name,
+                                        OutputWatch* watch) {
   if (name.empty()) return std::nullopt;
   const std::optional<int32_t> found = WaveOutDeviceNamed(waveOut, name);
-  if (!found) return Failure{ChosenOutputGoneText(name), MessageIcon::Error};
+  if (!found) {
+    if (watch) {
+      if (const std::optional<OutputInfo> server = watch->DescribeOutput(-1); server && !server->Refusal.empty())
+        return Failure{server->Refusal, MessageIcon::Error};
+    }
+    return Failure{ChosenOutputGoneText(name), MessageIcon::Error};
+  }
   device = *found;
   return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "audio/output_watch.h"
 #include "audio/wave_out.h"
 #include "core/error.h"
 
@@ -22,7 +23,10 @@ std::optional<int32_t> WaveOutDeviceNamed(WaveOut& waveOut, const std::string& n
 // The chosen output as it is to be opened now: with a name, the device of that name, whose number
 // `device` then takes (its place may have changed); without one (a key of before, or the default
 // device), `device` as it stands. A name that no device has any more is the failure returned
-// (ChosenOutputGoneText, an error), and `device` is left alone.
-std::optional<Failure> FindChosenOutput(WaveOut& waveOut, int32_t& device, const std::string& name);
+// (ChosenOutputGoneText, an error), and `device` is left alone. With a watch over the sound
+// server, a device missing because the server itself is gone is said as that (the watch's
+// refusal): the device was not unplugged, and plugging it in would not help.
+std::optional<Failure> FindChosenOutput(WaveOut& waveOut, int32_t& device, const std::string& name,
+                                        OutputWatch* watch = nullptr);
 
 }  // namespace sonavel

@@ -9,7 +9,8 @@ namespace sonavel {
 
 std::optional<int32_t> ChosenOutputForTone(CalibrationWindowContext& context) {
   SettingsRecord& s = context.state.Settings;
-  if (const std::optional<Failure> gone = FindChosenOutput(context.waveOut, s.WaveOutDevice, s.WaveOutDeviceName)) {
+  if (const std::optional<Failure> gone = FindChosenOutput(context.waveOut, s.WaveOutDevice, s.WaveOutDeviceName,
+                                                             context.outputWatch)) {
     ShowFailure(context.host, *gone);
     return std::nullopt;
   }

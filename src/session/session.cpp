@@ -187,7 +187,7 @@ std::optional<int32_t> Session::ChosenDevicesFromLists(SettingsFollowUp& followU
 bool Session::FindChosenOutput() {
   SettingsRecord& s = State.Settings;
   if (const std::optional<Failure> gone =
-          sonavel::FindChosenOutput(DeviceSet.waveOut, s.WaveOutDevice, s.WaveOutDeviceName)) {
+          sonavel::FindChosenOutput(DeviceSet.waveOut, s.WaveOutDevice, s.WaveOutDeviceName, DeviceSet.outputWatch)) {
     Report(*gone);
     return false;
   }
