@@ -199,21 +199,24 @@ void TfrmSettings::BuildTestProcedure() {
   GroupBox4 = Named(new QGroupBox(TestProcedure), "GroupBox4");
   auto* params = new QGridLayout(GroupBox4);
   params->setHorizontalSpacing(6);
-  auto edit = [this](const char* name) {
-    auto* e = Named(new QLineEdit(GroupBox4), name);
+  // One field per test parameter, named as its row names it; the layout places them.
+  for (const TestParameterRow& row : TestParameters) {
+    QLineEdit* e = Named(new QLineEdit(GroupBox4), row.FieldName);
     e->setFixedWidth(48);
-    return e;
-  };
+    parameterEdits_[static_cast<size_t>(row.Field)] = e;
+  }
+  const auto edit = [this](TestParameter p) { return parameterEdits_[static_cast<size_t>(p)]; };
+  using P = TestParameter;
   struct Column {
     QLabel** label;
     const char* labelName;
     QLineEdit** edit;
-    const char* editName;
+    TestParameter parameter;
     const char* unit;
-  } columns[] = {{&Label2, "Label2", &BeepTimeEdit, "BeepTimeEdit", "s"},
-                 {&Label6, "Label6", &PauseTimeEdit, "PauseTimeEdit", "s"},
-                 {&Label17, "Label17", &LevelStep, "LevelStep", "dB"},
-                 {&Label21, "Label21", &LevelStart, "LevelStart", "dBHL"}};
+  } columns[] = {{&Label2, "Label2", &BeepTimeEdit, P::BeepTimeEdit, "s"},
+                 {&Label6, "Label6", &PauseTimeEdit, P::PauseTimeEdit, "s"},
+                 {&Label17, "Label17", &LevelStep, P::LevelStep, "dB"},
+                 {&Label21, "Label21", &LevelStart, P::LevelStart, "dBHL"}};
   for (int c = 0; c < 4; ++c) {
     *columns[c].label = Label(GroupBox4, columns[c].labelName);
     (*columns[c].label)->setWordWrap(true);
@@ -221,7 +224,7 @@ void TfrmSettings::BuildTestProcedure() {
     (*columns[c].label)->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     // The captions break after their hyphen: room for both lines.
     (*columns[c].label)->setMinimumHeight(2 * (*columns[c].label)->fontMetrics().lineSpacing() + 2);
-    *columns[c].edit = edit(columns[c].editName);
+    *columns[c].edit = edit(columns[c].parameter);
     auto* cell = new QHBoxLayout;
     cell->setSpacing(3);
     cell->addWidget(*columns[c].edit);
@@ -233,9 +236,9 @@ void TfrmSettings::BuildTestProcedure() {
   Label11 = Label(GroupBox4, "Label11");
   params->addWidget(Label11, 2, 0, 1, 4);
   auto limitRow = [&](QLabel*& caption, const char* captionName, const char* captionText, QLineEdit*& e,
-                      const char* editName, QLabel*& after, const char* afterName, int row) {
+                      TestParameter parameter, QLabel*& after, const char* afterName, int row) {
     caption = Label(GroupBox4, captionName, captionText);
-    e = edit(editName);
+    e = edit(parameter);
     after = Label(GroupBox4, afterName);
     auto* line = new QHBoxLayout;
     line->addWidget(caption);
@@ -244,8 +247,8 @@ void TfrmSettings::BuildTestProcedure() {
     line->addStretch();
     params->addLayout(line, row, 0, 1, 4);
   };
-  limitRow(lblMaximum, "lblMaximum", "Maximum", TestTimeEdit, "TestTimeEdit", Label12, "Label12", 3);
-  limitRow(lblMinimum, "lblMinimum", "Minimum", ReverseEdit, "ReverseEdit", Label13, "Label13", 4);
+  limitRow(lblMaximum, "lblMaximum", "Maximum", TestTimeEdit, P::TestTimeEdit, Label12, "Label12", 3);
+  limitRow(lblMinimum, "lblMinimum", "Minimum", ReverseEdit, P::ReverseEdit, Label13, "Label13", 4);
   lblMaximum->setFixedWidth(64);
   lblMinimum->setFixedWidth(64);
   params->setRowStretch(5, 1);
@@ -493,19 +496,15 @@ void TfrmSettings::Connect() {
   connect(rdoCTRL, &QRadioButton::toggled, this, [this] { RadioChanged(); });
   connect(rdoJoystick, &QRadioButton::toggled, this, [this] { RadioChanged(); });
 
-  struct TextBinding {
-    QLineEdit* edit;
-    std::string SettingsRecord::*field;
-  } texts[] = {{BeepTimeEdit, &SettingsRecord::BeepTimeEdit}, {PauseTimeEdit, &SettingsRecord::PauseTimeEdit},
-               {LevelStep, &SettingsRecord::LevelStep},       {LevelStart, &SettingsRecord::LevelStart},
-               {TestTimeEdit, &SettingsRecord::TestTimeEdit}, {ReverseEdit, &SettingsRecord::ReverseEdit}};
-  for (const TextBinding& t : texts) {
-    const auto field = t.field;
-    connect(t.edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+  // A test parameter's field is its text in the record; a bounded one is checked when left.
+  for (const TestParameterRow& row : TestParameters) {
+    QLineEdit* e = parameterEdits_[static_cast<size_t>(row.Field)];
+    const auto field = row.Text;
+    connect(e, &QLineEdit::textChanged, this, [this, field](const QString& text) {
       if (!syncing_) main_.State().Settings.*field = text.toStdString();
     });
+    if (row.Dialog.Bounded) e->installEventFilter(this);
   }
-  for (QLineEdit* e : {BeepTimeEdit, PauseTimeEdit, TestTimeEdit, ReverseEdit}) e->installEventFilter(this);
 
   // The record keeps the picked device's number and its name in the sound system.
   connect(WaveOutDevice, &QComboBox::activated, this, [this](int index) {
@@ -556,12 +555,8 @@ void TfrmSettings::SyncControls() {
     rdoCTRL->setAutoExclusive(true);
     rdoJoystick->setAutoExclusive(true);
   }
-  BeepTimeEdit->setText(Q(s.BeepTimeEdit));
-  PauseTimeEdit->setText(Q(s.PauseTimeEdit));
-  LevelStep->setText(Q(s.LevelStep));
-  LevelStart->setText(Q(s.LevelStart));
-  TestTimeEdit->setText(Q(s.TestTimeEdit));
-  ReverseEdit->setText(Q(s.ReverseEdit));
+  for (const TestParameterRow& row : TestParameters)
+    parameterEdits_[static_cast<size_t>(row.Field)]->setText(Q(s.*row.Text));
   // The entries the record chooses, by the devices' names where it keeps them.
   WaveOutDevice->setCurrentIndex(session_.WaveOutEntry() < WaveOutDevice->count() ? session_.WaveOutEntry() : -1);
   MixerDevice->setCurrentIndex(session_.MixerEntry() < MixerDevice->count() ? session_.MixerEntry() : -1);
@@ -597,10 +592,9 @@ void TfrmSettings::RadioChanged() {
                      *this);
 }
 
-void TfrmSettings::FieldExit(BoundedField field) {
-  QLineEdit* edits[] = {BeepTimeEdit, PauseTimeEdit, TestTimeEdit, ReverseEdit};
-  QLineEdit* edit = edits[static_cast<int>(field)];
-  std::string& text = BoundedFieldOf(main_.State().Settings, field);
+void TfrmSettings::FieldExit(TestParameter field) {
+  QLineEdit* edit = parameterEdits_[static_cast<size_t>(field)];
+  std::string& text = TestParameterText(main_.State().Settings, field);
   text = edit->text().toStdString();
   const std::string bounded = BoundedFieldText(field, text);
   if (bounded == text) return;
@@ -618,12 +612,9 @@ bool TfrmSettings::eventFilter(QObject* watched, QEvent* event) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
   };
-  if (event->type() == QEvent::FocusOut && leavesField()) {
-    if (watched == BeepTimeEdit) FieldExit(BoundedField::BeepTimeEdit);
-    if (watched == PauseTimeEdit) FieldExit(BoundedField::PauseTimeEdit);
-    if (watched == TestTimeEdit) FieldExit(BoundedField::TestTimeEdit);
-    if (watched == ReverseEdit) FieldExit(BoundedField::ReverseEdit);
-  }
+  if (event->type() == QEvent::FocusOut && leavesField())
+    for (const TestParameterRow& row : TestParameters)
+      if (watched == parameterEdits_[static_cast<size_t>(row.Field)]) FieldExit(row.Field);
   return QDialog::eventFilter(watched, event);
 }
 
@@ -741,10 +732,8 @@ void TfrmSettings::hideEvent(QHideEvent* event) {
 
 void TfrmSettings::OKClick() {
   // Enter clicks OK without leaving the field: the field's bounds apply all the same.
-  if (BeepTimeEdit->hasFocus()) FieldExit(BoundedField::BeepTimeEdit);
-  if (PauseTimeEdit->hasFocus()) FieldExit(BoundedField::PauseTimeEdit);
-  if (TestTimeEdit->hasFocus()) FieldExit(BoundedField::TestTimeEdit);
-  if (ReverseEdit->hasFocus()) FieldExit(BoundedField::ReverseEdit);
+  for (const TestParameterRow& row : TestParameters)
+    if (parameterEdits_[static_cast<size_t>(row.Field)]->hasFocus()) FieldExit(row.Field);
   if (!ArchivePage->Apply()) return;
   if (!session_.Attempt([&] { WriteRegistry(session_.Keys, main_.State().Settings); }, MessageIcon::Error))
     return;

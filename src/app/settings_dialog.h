@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -69,8 +70,8 @@ class TfrmSettings : public QDialog, private SettingsDialogView {
   void Button1Click();
   void Button2Click();
   void Timer1Timer();
-  // Leaving one of the bounded fields.
-  void FieldExit(BoundedField field);
+  // Leaving the field of a test parameter: its row's bounds, where it has them.
+  void FieldExit(TestParameter field);
 
   int32_t HelpContext() const { return helpContext_; }
   bool LightTimerRunning() const;
@@ -168,6 +169,8 @@ class TfrmSettings : public QDialog, private SettingsDialogView {
   Session& session_;
   std::unique_ptr<FollowUp> followUp_;
   std::vector<CheckBinding> checks_;
+  // The fields of the test parameters, in the order of their rows (TestParameters).
+  std::array<QLineEdit*, TestParameterCount> parameterEdits_{};
   std::vector<std::string> waveEntries_, mixerEntries_;
   QFileSystemModel* dirModel_ = nullptr;
   LightTimerRule lightRule_;

@@ -8,6 +8,7 @@
 #include "core/utf8.h"
 #include "files/audiogram_file.h"
 #include "results/reliability.h"
+#include "model/parameters.h"
 #include "model/settings.h"
 
 namespace sonavel {

@@ -5,6 +5,7 @@
 #include "core/error.h"
 #include "model/audiogram.h"
 #include "model/frequencies.h"
+#include "model/parameters.h"
 
 namespace sonavel {
 
@@ -29,19 +30,17 @@ constexpr RegistryField C(int32_t n, const char* value, int32_t index) {
   return {n, value, ColourFieldNames[index], T::Integer, nullptr, nullptr, nullptr, index};
 }
 
-// Values 1 to 11 are the test frequencies' check boxes (TestFrequencies); the others follow.
+// Values 1 to 11 are the test frequencies' check boxes (TestFrequencies), 16 to 21 the test
+// parameters (TestParameters); the others stand here.
+constexpr int32_t FirstParameterNumber = 16;
 constexpr std::array<RegistryField, RegistryFieldCount> MakeFields() {
-  const RegistryField rest[] = {
+  const RegistryField before[] = {
       B(12, "Trial Run", "Trial", &S::Trial),
       B(13, "Retest @ 1kHz", "Retest", &S::Retest),
       B(14, "AutoRetest", "AutoRetest", &S::AutoRetest),
       B(15, "First Ear", "FirstEar", &S::FirstEar),
-      X(16, "Pulse Duration(s)", "BeepTimeEdit", &S::BeepTimeEdit),
-      X(17, "Pause Duration(s)", "PauseTimeEdit", &S::PauseTimeEdit),
-      X(18, "Level Steps (dB)", "LevelStep", &S::LevelStep),
-      X(19, "Start Level (dB HL)", "LevelStart", &S::LevelStart),
-      X(20, "Max. Test time(s)", "TestTimeEdit", &S::TestTimeEdit),
-      X(21, "Min. Reversals", "ReverseEdit", &S::ReverseEdit),
+  };
+  const RegistryField after[] = {
       I(22, "Wave Out Device Number", "WaveOutDevice", &S::WaveOutDevice),
       I(23, "Mixer Device Number", "MixerDevice", &S::MixerDevice),
       B(24, "Joystick", "rdoJoystick", &S::rdoJoystick),
@@ -69,15 +68,26 @@ constexpr std::array<RegistryField, RegistryFieldCount> MakeFields() {
       B(46, "Print Cal File", "chkPrintCal", &S::chkPrintCal),
       X(47, "Cal Filename", "CalFilename", &S::CalFilename),
   };
-  static_assert(std::size(rest) == RegistryFieldCount - MeasuredSlotCount);
+  static_assert(MeasuredSlotCount + std::size(before) + 1 == FirstParameterNumber);
+  static_assert(std::size(before) + std::size(after) == RegistryFieldCount - MeasuredSlotCount - TestParameterCount);
   std::array<RegistryField, RegistryFieldCount> fields{};
-  for (const TestFrequency& f : TestFrequencies)
-    fields[f.Slot - 1] = B(f.Slot, f.ValueName, f.FieldName, f.Check);
-  for (size_t i = 0; i < std::size(rest); ++i) fields[MeasuredSlotCount + i] = rest[i];
+  size_t at = 0;
+  for (const TestFrequency& f : TestFrequencies) fields[at++] = B(f.Slot, f.ValueName, f.FieldName, f.Check);
+  for (const RegistryField& f : before) fields[at++] = f;
+  for (const TestParameterRow& p : TestParameters)
+    fields[at++] = X(FirstParameterNumber + static_cast<int32_t>(p.Field), p.ValueName, p.FieldName, p.Text);
+  for (const RegistryField& f : after) fields[at++] = f;
   return fields;
 }
 
 constexpr std::array<RegistryField, RegistryFieldCount> Fields = MakeFields();
+
+constexpr bool FieldsInLoadOrder() {
+  for (int32_t i = 0; i < RegistryFieldCount; ++i)
+    if (Fields[i].Number != i + 1) return false;
+  return true;
+}
+static_assert(FieldsInLoadOrder(), "row i is value i + 1");
 
 constexpr OptionalRegistryField OptionalFields[] = {
     // The devices by name: a key without them finds the devices by their numbers, as before.
