@@ -737,13 +737,15 @@ void TfrmSettings::OKClick() {
   if (!ArchivePage->Apply()) return;
   if (!session_.Attempt([&] { WriteRegistry(session_.Keys, main_.State().Settings); }, MessageIcon::Error))
     return;
+  main_.FollowArchiveChoice();
   main_.RepaintAudiogram();
   close();
 }
 
 void TfrmSettings::CancelClick() {
+  const bool reloaded = session_.ReloadSettings(*followUp_);
   ArchivePage->Load();
-  if (session_.ReloadSettings(*followUp_)) close();
+  if (reloaded) close();
 }
 
 void TfrmSettings::SettingsHelpClick() { session_.HostRef.OpenHelp(HelpTopicOf(helpContext_)); }

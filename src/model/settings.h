@@ -97,6 +97,10 @@ struct SettingsRecord {
   std::string CalFilename = NoCalFilenameText;
   bool chkPrintCal = false;
 
+  // The archive: "" for the one on this machine, else a PostgreSQL server's connection string,
+  // never with a password (archive/archive_settings.h). Not one of the system's 47 key values.
+  std::string ArchiveServer;
+
   friend bool operator==(const SettingsRecord&, const SettingsRecord&) = default;
 };
 

@@ -95,12 +95,27 @@ constexpr OptionalRegistryField OptionalFields[] = {
     {X(0, "Mixer Device Name", "MixerDeviceName", &S::MixerDeviceName), 0, ""},
     // The silent presentations among the tones of a test ("Kontrolldarbietungen ohne Ton").
     {B(0, "Catch Trials", "chkCatchTrials", &S::chkCatchTrials), 1, ""},
+    // The archive: an empty text and a missing value both mean the one on this machine.
+    {X(0, ArchiveServerValueName, "ArchiveServer", &S::ArchiveServer), 0, "", false},
 };
 
-// An optional value into the record: the key's value when it has the field's type, else the
-// row's default.
-void LoadOptionalField(RegistryKey& key, SettingsRecord& s, const OptionalRegistryField& o,
-                       SettingsFollowUp& followUp) {
+bool AtDefault(const SettingsRecord& s, const OptionalRegistryField& o) {
+  const RegistryField& f = o.Field;
+  switch (f.Type) {
+    case T::Boolean:
+      return s.*f.Boolean == (o.DefaultNumber != 0);
+    case T::Integer:
+      return s.*f.Integer == static_cast<int32_t>(o.DefaultNumber);
+    case T::Text:
+      break;
+  }
+  return s.*f.Text == o.DefaultText;
+}
+
+}  // namespace
+
+void LoadOptionalRegistryField(RegistryKey& key, SettingsRecord& s, const OptionalRegistryField& o,
+                               SettingsFollowUp& followUp) {
   const RegistryField& f = o.Field;
   const std::optional<RegistryValue> v = key.Value(f.ValueName);
   const bool isText = v && (v->Type == RegistryValueType::String || v->Type == RegistryValueType::ExpandString);
@@ -124,6 +139,14 @@ void LoadOptionalField(RegistryKey& key, SettingsRecord& s, const OptionalRegist
   }
   if (changed) followUp.SettingChanged(f);
 }
+
+const OptionalRegistryField* OptionalRegistryFieldOf(std::string SettingsRecord::*field) {
+  for (const OptionalRegistryField& o : OptionalFields)
+    if (o.Field.Text == field) return &o;
+  return nullptr;
+}
+
+namespace {
 
 RegistryValue StoredValueOf(const SettingsRecord& s, const RegistryField& f) {
   switch (f.Type) {
@@ -303,7 +326,7 @@ RegistryLoadResult LoadRegistryValues(KeyStore& store, SettingsRecord& Settings,
   }
   // The program's own values are read whatever became of the 47: none of them costs another.
   if (key)
-    for (const OptionalRegistryField& o : OptionalFields) LoadOptionalField(*key, Settings, o, followUp);
+    for (const OptionalRegistryField& o : OptionalFields) LoadOptionalRegistryField(*key, Settings, o, followUp);
   key.reset();
   if (result.Failed) {
     ApplyRegistryDefaults(Settings, followUp);
@@ -328,11 +351,13 @@ RegistryLoadResult ReadRegistry(KeyStore& store, SettingsRecord& Settings, Setti
   return result;
 }
 
-std::vector<std::pair<std::string, RegistryValue>> RegistryValuesOf(const SettingsRecord& s) {
+std::vector<std::pair<std::string, RegistryValue>> RegistryValuesOf(const SettingsRecord& s, RegistryKey* key) {
   std::vector<std::pair<std::string, RegistryValue>> values;
   for (const RegistryField* f : RegistryStoreOrder()) values.emplace_back(f->ValueName, StoredValueOf(s, *f));
-  for (const OptionalRegistryField& o : OptionalFields)
+  for (const OptionalRegistryField& o : OptionalFields) {
+    if (!o.WrittenAtDefault && AtDefault(s, o) && !(key && key->ValueExists(o.Field.ValueName))) continue;
     values.emplace_back(o.Field.ValueName, StoredValueOf(s, o.Field));
+  }
   return values;
 }
 
@@ -353,10 +378,9 @@ std::vector<std::pair<std::string, RegistryValue>> InstalledKeyValues(const Sett
 }
 
 void WriteRegistry(KeyStore& store, const SettingsRecord& Settings) {
-  const std::vector<std::pair<std::string, RegistryValue>> values = RegistryValuesOf(Settings);
   std::unique_ptr<RegistryKey> key = store.OpenKey(KeyPaths::FirstElseAlternative);
-  if (!key) throw SonavelError(RegistrySetFailedText(values.front().first));
-  key->WriteValues(values);
+  if (!key) throw SonavelError(RegistrySetFailedText(RegistryStoreOrder().front()->ValueName));
+  key->WriteValues(RegistryValuesOf(Settings, key.get()));
 }
 
 }  // namespace sonavel
