@@ -13,18 +13,35 @@
 
 namespace sonavel {
 
-const char* OriginKey(TestOrigin origin) {
-  switch (origin) {
-    case TestOrigin::Run: return "run";
-    case TestOrigin::Retest: return "retest";
-    case TestOrigin::Import: return "import";
-  }
-  return "run";
+namespace {
+
+// The origins of a test in order, each with its key and the archive window's word for it.
+struct TestOriginRow {
+  TestOrigin Origin;
+  const char* Key;
+  const char* Text;
+};
+constexpr TestOriginRow TestOrigins[] = {
+    {TestOrigin::Run, "run", "Test"},
+    {TestOrigin::Retest, "retest", "Wiederholung"},
+    {TestOrigin::Import, "import", "Datei"},
+};
+
+const TestOriginRow& RowOf(TestOrigin origin) {
+  for (const TestOriginRow& row : TestOrigins)
+    if (row.Origin == origin) return row;
+  return TestOrigins[0];
 }
 
+}  // namespace
+
+const char* OriginKey(TestOrigin origin) { return RowOf(origin).Key; }
+
+const char* OriginText(TestOrigin origin) { return RowOf(origin).Text; }
+
 std::optional<TestOrigin> OriginFromKey(const std::string& key) {
-  for (TestOrigin o : {TestOrigin::Run, TestOrigin::Retest, TestOrigin::Import})
-    if (key == OriginKey(o)) return o;
+  for (const TestOriginRow& row : TestOrigins)
+    if (key == row.Key) return row.Origin;
   return std::nullopt;
 }
 
