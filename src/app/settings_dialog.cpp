@@ -192,9 +192,7 @@ void TfrmSettings::BuildTestProcedure() {
     *boxes[i] = Check(GroupBox1, f.FieldName, f.Caption);
     // 125 Hz to 1.5 kHz on the left, 2 kHz to 8 kHz on the right.
     freq->addWidget(*boxes[i], i < 6 ? i : i - 6, i < 6 ? 0 : 1);
-    checks_.push_back({*boxes[i], f.Check});
   }
-  using S = SettingsRecord;
 
   GroupBox4 = Named(new QGroupBox(TestProcedure), "GroupBox4");
   auto* params = new QGridLayout(GroupBox4);
@@ -266,12 +264,6 @@ void TfrmSettings::BuildTestProcedure() {
   chkDisableSS->setVisible(false);
   for (QCheckBox* b : {Trial, Retest, FirstEar, AutoRetest, chkCatchTrials}) misc->addWidget(b);
   misc->addStretch();
-  checks_.push_back({Trial, &S::Trial});
-  checks_.push_back({Retest, &S::Retest});
-  checks_.push_back({FirstEar, &S::FirstEar});
-  checks_.push_back({AutoRetest, &S::AutoRetest});
-  checks_.push_back({chkCatchTrials, &S::chkCatchTrials});
-  checks_.push_back({chkDisableSS, &S::chkDisableSS});
 
   grid->addWidget(GroupBox1, 0, 0);
   grid->addWidget(Miscanelleous, 1, 0);
@@ -362,14 +354,13 @@ void TfrmSettings::BuildFileHandling() {
   dirs->addWidget(Dir);
 
   GroupBox2 = Named(new QGroupBox(FileHandling), "GroupBox2");
-  using S = SettingsRecord;
-  AddBoundChecks(GroupBox2, {{&IncludeLName, "IncludeLName", &S::IncludeLName},
-                             {&IncludeFName, "IncludeFName", &S::IncludeFName},
-                             {&IncludeRef, "IncludeRef", &S::IncludeRef},
-                             {&IncludeDept, "IncludeDept", &S::IncludeDept},
-                             {&IncludeDOB, "IncludeDOB", &S::IncludeDOB},
-                             {&IncludeDate, "IncludeDate", &S::IncludeDate},
-                             {&IncludeTime, "IncludeTime", &S::IncludeTime}});
+  AddBoundChecks(GroupBox2, {{&IncludeLName, "IncludeLName"},
+                             {&IncludeFName, "IncludeFName"},
+                             {&IncludeRef, "IncludeRef"},
+                             {&IncludeDept, "IncludeDept"},
+                             {&IncludeDOB, "IncludeDOB"},
+                             {&IncludeDate, "IncludeDate"},
+                             {&IncludeTime, "IncludeTime"}});
 
   row->addLayout(dirs, 3);
   row->addWidget(GroupBox2, 2);
@@ -380,7 +371,6 @@ void TfrmSettings::AddBoundChecks(QGroupBox* group, std::initializer_list<BoundC
   for (const BoundCheck& c : checks) {
     *c.box = Check(group, c.name);
     column->addWidget(*c.box);
-    checks_.push_back({*c.box, c.field});
   }
   column->addStretch();
 }
@@ -390,12 +380,11 @@ void TfrmSettings::BuildGraphSettings() {
   row->setContentsMargins(8, 8, 8, PageBottomMargin);
 
   GroupBox6 = Named(new QGroupBox(GraphSettings), "GroupBox6");
-  using S = SettingsRecord;
-  AddBoundChecks(GroupBox6, {{&ShowReversals, "ShowReversals", &S::ShowReversals},
-                             {&ShowThresholds, "ShowThresholds", &S::ShowThresholds},
-                             {&MarkSuspicious, "MarkSuspicious", &S::MarkSuspicious},
-                             {&Reject1st, "Reject1st", &S::Reject1st},
-                             {&RealTimeCalc, "RealTimeCalc", &S::RealTimeCalc}});
+  AddBoundChecks(GroupBox6, {{&ShowReversals, "ShowReversals"},
+                             {&ShowThresholds, "ShowThresholds"},
+                             {&MarkSuspicious, "MarkSuspicious"},
+                             {&Reject1st, "Reject1st"},
+                             {&RealTimeCalc, "RealTimeCalc"}});
 
   GroupBox5 = Named(new QGroupBox(GraphSettings), "GroupBox5");
   auto* colours = new QVBoxLayout(GroupBox5);
@@ -429,8 +418,6 @@ void TfrmSettings::BuildCalibration() {
   column->addSpacing(12);
   column->addWidget(chkPrintCal);
   column->addStretch();
-  checks_.push_back({chkLoadCal, &SettingsRecord::chkLoadCal});
-  checks_.push_back({chkPrintCal, &SettingsRecord::chkPrintCal});
 }
 
 void TfrmSettings::SetGermanTexts() {
@@ -489,6 +476,15 @@ void TfrmSettings::SetGermanTexts() {
 }
 
 void TfrmSettings::Connect() {
+  // Each check box edits the Boolean field of the key's row that names it; chkDisableSS, which
+  // the key does not keep, by hand.
+  const auto bind = [this](const RegistryField& f) {
+    if (f.Type != RegistryFieldType::Boolean) return;
+    if (auto* box = findChild<QCheckBox*>(QString::fromLatin1(f.FieldName))) checks_.push_back({box, f.Boolean});
+  };
+  for (const RegistryField& f : RegistryFields()) bind(f);
+  for (const OptionalRegistryField& o : OptionalRegistryFields()) bind(o.Field);
+  checks_.push_back({chkDisableSS, &SettingsRecord::chkDisableSS});
   for (const CheckBinding& b : checks_) {
     const auto field = b.field;
     connect(b.box, &QCheckBox::toggled, this, [this, field](bool checked) { CheckChanged(field, checked); });

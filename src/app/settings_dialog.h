@@ -122,13 +122,13 @@ class TfrmSettings : public QDialog, private SettingsDialogView {
     QCheckBox* box;
     bool SettingsRecord::*field;
   };
-  // A check box to make: where its pointer goes, its object name and the field it edits.
+  // A check box to make: where its pointer goes and its object name, which is its field's in the
+  // key's rows.
   struct BoundCheck {
     QCheckBox** box;
     const char* name;
-    bool SettingsRecord::*field;
   };
-  // Makes the check boxes in `group`, one under the other, each bound to its field.
+  // Makes the check boxes in `group`, one under the other.
   void AddBoundChecks(QGroupBox* group, std::initializer_list<BoundCheck> checks);
 
   void BuildPages();

@@ -271,6 +271,38 @@ TEST(SettingsDialog, TheSilentPresentationsAreAnOptionOfTheTestProcedure) {
   EXPECT_EQ(later.OpenKey(KeyPaths::FirstOnly)->Value("Catch Trials")->Number, 0u);
 }
 
+// The window's controls come from the rows of the key: every Boolean value but the two response
+// buttons has a check box of its field's name that edits that field, and every test parameter a
+// field of its name that edits its text.
+TEST(SettingsDialog, EachRowOfTheKeyHasItsControl) {
+  SettingsRig rig;
+  TfrmSettings& d = rig.dialog();
+  std::vector<const RegistryField*> rows;
+  for (const RegistryField& f : RegistryFields()) rows.push_back(&f);
+  for (const OptionalRegistryField& o : OptionalRegistryFields()) rows.push_back(&o.Field);
+  for (const RegistryField* f : rows) {
+    if (f->Type != RegistryFieldType::Boolean) continue;
+    SCOPED_TRACE(f->FieldName);
+    auto* box = d.findChild<QCheckBox*>(QString::fromLatin1(f->FieldName));
+    if (f->Boolean == &SettingsRecord::rdoJoystick || f->Boolean == &SettingsRecord::rdoCTRL) {
+      EXPECT_EQ(box, nullptr);
+      continue;
+    }
+    ASSERT_NE(box, nullptr);
+    for (int i = 0; i < 2; ++i) {
+      box->setChecked(!box->isChecked());
+      EXPECT_EQ(rig.settings().*f->Boolean, box->isChecked());
+    }
+  }
+  for (const TestParameterRow& row : TestParameters) {
+    SCOPED_TRACE(row.FieldName);
+    auto* edit = d.findChild<QLineEdit*>(QString::fromLatin1(row.FieldName));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("4"));
+    EXPECT_EQ(rig.settings().*row.Text, "4");
+  }
+}
+
 // The archive's choice is one of the settings: loaded with them, refused with a password (said,
 // nothing stored, the window stays open), put back by Abbrechen, and kept by OK's one store in its
 // place in the key.
