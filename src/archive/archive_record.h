@@ -126,6 +126,8 @@ enum class NoteKind {
   Sex,       // on a person: "m", "f" or "" (unknown)
 };
 const char* NoteKindKey(NoteKind kind);
+// The kind of a key; "comment" for a key of no kind.
+NoteKind NoteKindFromKey(const std::string& key);
 
 struct ArchiveNote {
   Uuid Id;
