@@ -235,7 +235,8 @@ class TfrmMain : public QMainWindow, public MainWindowView, private RunObserver 
   std::string soundServer_;
   std::unique_ptr<ArchiveConnector> archiveConnector_;
   std::unique_ptr<ArchiveKeeper> archive_;
-  std::string archiveChoice_;  // the settings' choice of archive the program goes by: loaded at the start, or taken by StartArchive
+  // The settings' choice of archive the program goes by: loaded at the start, or taken by StartArchive.
+  std::string archiveChoice_;
   std::unique_ptr<TfrmArchive> archiveWindow_;
 };
 

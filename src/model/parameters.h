@@ -15,7 +15,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,10 +58,10 @@ struct RunLimits {
 
 struct TestParameterRow {
   TestParameter Field;
-  const char* FieldName;               // the record's field and the settings window's control: "BeepTimeEdit"
-  std::string SettingsRecord::*Text;   // that field
-  const char* ValueName;               // its text value in the settings key: "Pulse Duration(s)"
-  const char* Name;     // the field as a refusal names it: "Signaldauer"
+  const char* FieldName;              // the record's field and the settings window's control: "BeepTimeEdit"
+  std::string SettingsRecord::*Text;  // that field
+  const char* ValueName;              // its text value in the settings key: "Pulse Duration(s)"
+  const char* Name;                   // the field as a refusal names it: "Signaldauer"
   const char* Default;  // the record's text before anything is loaded; also the dialog's text for a field left with no number in it
   DialogBounds Dialog;
   RunLimits Run;
@@ -87,11 +86,13 @@ inline constexpr std::array<TestParameterRow, TestParameterCount> TestParameters
      {NumberKind::Decimal, true, LowerLimit::AtLeast, 0, MaxRunDuration, " Sekunden"}},
     // Level step: unbounded in the dialog. Any number runs, since a slot ends at the latest
     // when its test time is up; only a text that is no number is refused.
-    {TestParameter::LevelStep, "LevelStep", &SettingsRecord::LevelStep, "Level Steps (dB)", "Pegelschritt", "3", {}, {NumberKind::Decimal, false}},
+    {TestParameter::LevelStep, "LevelStep", &SettingsRecord::LevelStep, "Level Steps (dB)", "Pegelschritt", "3", {},
+     {NumberKind::Decimal, false}},
     // Start level: unbounded in the dialog. The run steps a level that starts from a whole
     // number of dB HL; one above the ceiling ends each slot at its first tone, so any whole
     // number runs, and a fraction or a word is refused.
-    {TestParameter::LevelStart, "LevelStart", &SettingsRecord::LevelStart, "Start Level (dB HL)", "Anfangspegel", "0", {}, {NumberKind::Whole, false}},
+    {TestParameter::LevelStart, "LevelStart", &SettingsRecord::LevelStart, "Start Level (dB HL)", "Anfangspegel",
+     "0", {}, {NumberKind::Whole, false}},
     // Test time per frequency: the dialog reads a whole number of 10 to 60 s, the run a decimal
     // number. The test window's pixel step divides by the rounded test time, so that must be at
     // least 1; more than an hour per frequency is refused.

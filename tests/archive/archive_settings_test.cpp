@@ -16,8 +16,9 @@ namespace {
 TEST(ArchiveSettings, OptionalValueWithoutPassword) {
   test::TempDir dir;
   const std::string file = dir.File("Sonavel.reg");
-  const std::string head = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Brantel\\Sonavel]\r\n"
-                           "\"FirstRun\"=dword:00000000\r\n";
+  const std::string head =
+      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Brantel\\Sonavel]\r\n"
+      "\"FirstRun\"=dword:00000000\r\n";
   WriteWholeFile(file, head);
   KeyFileStore keys({file, ""});
   EXPECT_EQ(ReadArchiveChoice(keys), "");
