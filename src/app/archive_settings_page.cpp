@@ -73,7 +73,7 @@ TArchivePage::TArchivePage(TfrmMain& main) : main_(main) {
 }
 
 void TArchivePage::Load() {
-  loaded_ = ReadArchiveChoice(main_.GetSession().Keys);
+  loaded_ = ReadArchiveChoice(main_.State().Settings);
   lblLocalPath->setText(QString::fromStdString(DefaultArchivePath()));
   txtConnection->setText(QString::fromStdString(loaded_));
   (loaded_.empty() ? rdoLocal : rdoServer)->setChecked(true);
@@ -96,10 +96,7 @@ bool TArchivePage::Apply() {
   const std::string choice = rdoServer->isChecked() ? txtConnection->text().trimmed().toStdString() : "";
   if (choice == loaded_) return true;
   Session& s = main_.GetSession();
-  if (!s.Attempt([&] { WriteArchiveChoice(s.Keys, choice); }, MessageIcon::Warning)) return false;
-  loaded_ = choice;
-  main_.StartArchive();
-  return true;
+  return s.Attempt([&] { WriteArchiveChoice(main_.State().Settings, choice); }, MessageIcon::Warning);
 }
 
 void TArchivePage::TestConnectionClick() {

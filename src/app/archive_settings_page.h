@@ -1,6 +1,7 @@
 // The settings window's page "Archiv": the archive on this machine, or a practice's PostgreSQL
 // server by its connection string (the password from libpq's own files, never from the
-// settings). OK keeps the choice in the settings key and takes it into use.
+// settings). OK puts the choice into the settings record, stores it with the other settings and
+// takes it into use.
 #pragma once
 
 #include <QWidget>
@@ -19,10 +20,10 @@ class TArchivePage : public QWidget {
  public:
   explicit TArchivePage(TfrmMain& main);
 
-  // The controls from the settings key.
+  // The controls from the settings record.
   void Load();
-  // OK: the choice into the key and into use. False (said, nothing changed) for a connection
-  // string with a password or one that names no server.
+  // OK, before the store: a changed choice into the record. False (said, nothing changed) for a
+  // connection string with a password or one that names no server.
   bool Apply();
   // Verbindung prüfen: connects to the server given and says what came of it.
   void TestConnectionClick();

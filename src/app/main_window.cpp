@@ -461,6 +461,7 @@ void TfrmMain::FormCreate(const std::vector<std::string>& arguments) {
 void TfrmMain::LoadSettings() {
   // The settings window's creation: the device lists, the load, the mixer device check.
   settings_->FormCreate();
+  archiveChoice_ = ReadArchiveChoice(State().Settings);
   RepaintAudiogram();
 }
 
@@ -670,11 +671,16 @@ void TfrmMain::ChooseArchive(const ArchiveLocation& where) {
 
 void TfrmMain::StartArchive() {
   ArchiveLocation where;
+  archiveChoice_ = ReadArchiveChoice(State().Settings);
   // A choice that names no archive is said; the local archive keeps the tests meanwhile.
-  if (const auto failure = FailureOf([&] { where = ChosenArchiveLocation("", ReadArchiveChoice(keys_)); }))
+  if (const auto failure = FailureOf([&] { where = ChosenArchiveLocation("", archiveChoice_); }))
     ShowFailure(host_, *failure, MessageIcon::Warning);
   ChooseArchive(where);
   session_->OpenArchiveAtStart();
+}
+
+void TfrmMain::FollowArchiveChoice() {
+  if (ReadArchiveChoice(State().Settings) != archiveChoice_) StartArchive();
 }
 
 void TfrmMain::OpenArchivedTest(const ArchivedTest& test, const std::optional<ArchivedTest>& comparison) {

@@ -130,6 +130,9 @@ class TfrmMain : public QMainWindow, public MainWindowView, private RunObserver 
   // The start: the archive the environment (SONAVEL_ARCHIVE) or the settings choose, the local
   // file opened and the outbox sent; a damaged or locked file is said and the program goes on.
   void StartArchive();
+  // After the settings' OK has stored them: a choice of archive other than the one the archive
+  // was started with is taken into use (StartArchive).
+  void FollowArchiveChoice();
   // A test of the archive in the main window, with a comparison when one is given.
   void OpenArchivedTest(const ArchivedTest& test, const std::optional<ArchivedTest>& comparison);
   // The file dialog for an audiogram to read (its folder becomes the working directory).
@@ -232,6 +235,8 @@ class TfrmMain : public QMainWindow, public MainWindowView, private RunObserver 
   std::string soundServer_;
   std::unique_ptr<ArchiveConnector> archiveConnector_;
   std::unique_ptr<ArchiveKeeper> archive_;
+  // The settings' choice of archive the program goes by: loaded at the start, or taken by StartArchive.
+  std::string archiveChoice_;
   std::unique_ptr<TfrmArchive> archiveWindow_;
 };
 

@@ -192,28 +192,29 @@ void TfrmSettings::BuildTestProcedure() {
     *boxes[i] = Check(GroupBox1, f.FieldName, f.Caption);
     // 125 Hz to 1.5 kHz on the left, 2 kHz to 8 kHz on the right.
     freq->addWidget(*boxes[i], i < 6 ? i : i - 6, i < 6 ? 0 : 1);
-    checks_.push_back({*boxes[i], f.Check});
   }
-  using S = SettingsRecord;
 
   GroupBox4 = Named(new QGroupBox(TestProcedure), "GroupBox4");
   auto* params = new QGridLayout(GroupBox4);
   params->setHorizontalSpacing(6);
-  auto edit = [this](const char* name) {
-    auto* e = Named(new QLineEdit(GroupBox4), name);
+  // One field per test parameter, named as its row names it; the layout places them.
+  for (const TestParameterRow& row : TestParameters) {
+    QLineEdit* e = Named(new QLineEdit(GroupBox4), row.FieldName);
     e->setFixedWidth(48);
-    return e;
-  };
+    parameterEdits_[static_cast<size_t>(row.Field)] = e;
+  }
+  const auto edit = [this](TestParameter p) { return parameterEdits_[static_cast<size_t>(p)]; };
+  using P = TestParameter;
   struct Column {
     QLabel** label;
     const char* labelName;
     QLineEdit** edit;
-    const char* editName;
+    TestParameter parameter;
     const char* unit;
-  } columns[] = {{&Label2, "Label2", &BeepTimeEdit, "BeepTimeEdit", "s"},
-                 {&Label6, "Label6", &PauseTimeEdit, "PauseTimeEdit", "s"},
-                 {&Label17, "Label17", &LevelStep, "LevelStep", "dB"},
-                 {&Label21, "Label21", &LevelStart, "LevelStart", "dBHL"}};
+  } columns[] = {{&Label2, "Label2", &BeepTimeEdit, P::BeepTimeEdit, "s"},
+                 {&Label6, "Label6", &PauseTimeEdit, P::PauseTimeEdit, "s"},
+                 {&Label17, "Label17", &LevelStep, P::LevelStep, "dB"},
+                 {&Label21, "Label21", &LevelStart, P::LevelStart, "dBHL"}};
   for (int c = 0; c < 4; ++c) {
     *columns[c].label = Label(GroupBox4, columns[c].labelName);
     (*columns[c].label)->setWordWrap(true);
@@ -221,7 +222,7 @@ void TfrmSettings::BuildTestProcedure() {
     (*columns[c].label)->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     // The captions break after their hyphen: room for both lines.
     (*columns[c].label)->setMinimumHeight(2 * (*columns[c].label)->fontMetrics().lineSpacing() + 2);
-    *columns[c].edit = edit(columns[c].editName);
+    *columns[c].edit = edit(columns[c].parameter);
     auto* cell = new QHBoxLayout;
     cell->setSpacing(3);
     cell->addWidget(*columns[c].edit);
@@ -233,9 +234,9 @@ void TfrmSettings::BuildTestProcedure() {
   Label11 = Label(GroupBox4, "Label11");
   params->addWidget(Label11, 2, 0, 1, 4);
   auto limitRow = [&](QLabel*& caption, const char* captionName, const char* captionText, QLineEdit*& e,
-                      const char* editName, QLabel*& after, const char* afterName, int row) {
+                      TestParameter parameter, QLabel*& after, const char* afterName, int row) {
     caption = Label(GroupBox4, captionName, captionText);
-    e = edit(editName);
+    e = edit(parameter);
     after = Label(GroupBox4, afterName);
     auto* line = new QHBoxLayout;
     line->addWidget(caption);
@@ -244,8 +245,8 @@ void TfrmSettings::BuildTestProcedure() {
     line->addStretch();
     params->addLayout(line, row, 0, 1, 4);
   };
-  limitRow(lblMaximum, "lblMaximum", "Maximum", TestTimeEdit, "TestTimeEdit", Label12, "Label12", 3);
-  limitRow(lblMinimum, "lblMinimum", "Minimum", ReverseEdit, "ReverseEdit", Label13, "Label13", 4);
+  limitRow(lblMaximum, "lblMaximum", "Maximum", TestTimeEdit, P::TestTimeEdit, Label12, "Label12", 3);
+  limitRow(lblMinimum, "lblMinimum", "Minimum", ReverseEdit, P::ReverseEdit, Label13, "Label13", 4);
   lblMaximum->setFixedWidth(64);
   lblMinimum->setFixedWidth(64);
   params->setRowStretch(5, 1);
@@ -263,12 +264,6 @@ void TfrmSettings::BuildTestProcedure() {
   chkDisableSS->setVisible(false);
   for (QCheckBox* b : {Trial, Retest, FirstEar, AutoRetest, chkCatchTrials}) misc->addWidget(b);
   misc->addStretch();
-  checks_.push_back({Trial, &S::Trial});
-  checks_.push_back({Retest, &S::Retest});
-  checks_.push_back({FirstEar, &S::FirstEar});
-  checks_.push_back({AutoRetest, &S::AutoRetest});
-  checks_.push_back({chkCatchTrials, &S::chkCatchTrials});
-  checks_.push_back({chkDisableSS, &S::chkDisableSS});
 
   grid->addWidget(GroupBox1, 0, 0);
   grid->addWidget(Miscanelleous, 1, 0);
@@ -359,14 +354,13 @@ void TfrmSettings::BuildFileHandling() {
   dirs->addWidget(Dir);
 
   GroupBox2 = Named(new QGroupBox(FileHandling), "GroupBox2");
-  using S = SettingsRecord;
-  AddBoundChecks(GroupBox2, {{&IncludeLName, "IncludeLName", &S::IncludeLName},
-                             {&IncludeFName, "IncludeFName", &S::IncludeFName},
-                             {&IncludeRef, "IncludeRef", &S::IncludeRef},
-                             {&IncludeDept, "IncludeDept", &S::IncludeDept},
-                             {&IncludeDOB, "IncludeDOB", &S::IncludeDOB},
-                             {&IncludeDate, "IncludeDate", &S::IncludeDate},
-                             {&IncludeTime, "IncludeTime", &S::IncludeTime}});
+  AddBoundChecks(GroupBox2, {{&IncludeLName, "IncludeLName"},
+                             {&IncludeFName, "IncludeFName"},
+                             {&IncludeRef, "IncludeRef"},
+                             {&IncludeDept, "IncludeDept"},
+                             {&IncludeDOB, "IncludeDOB"},
+                             {&IncludeDate, "IncludeDate"},
+                             {&IncludeTime, "IncludeTime"}});
 
   row->addLayout(dirs, 3);
   row->addWidget(GroupBox2, 2);
@@ -377,7 +371,6 @@ void TfrmSettings::AddBoundChecks(QGroupBox* group, std::initializer_list<BoundC
   for (const BoundCheck& c : checks) {
     *c.box = Check(group, c.name);
     column->addWidget(*c.box);
-    checks_.push_back({*c.box, c.field});
   }
   column->addStretch();
 }
@@ -387,12 +380,11 @@ void TfrmSettings::BuildGraphSettings() {
   row->setContentsMargins(8, 8, 8, PageBottomMargin);
 
   GroupBox6 = Named(new QGroupBox(GraphSettings), "GroupBox6");
-  using S = SettingsRecord;
-  AddBoundChecks(GroupBox6, {{&ShowReversals, "ShowReversals", &S::ShowReversals},
-                             {&ShowThresholds, "ShowThresholds", &S::ShowThresholds},
-                             {&MarkSuspicious, "MarkSuspicious", &S::MarkSuspicious},
-                             {&Reject1st, "Reject1st", &S::Reject1st},
-                             {&RealTimeCalc, "RealTimeCalc", &S::RealTimeCalc}});
+  AddBoundChecks(GroupBox6, {{&ShowReversals, "ShowReversals"},
+                             {&ShowThresholds, "ShowThresholds"},
+                             {&MarkSuspicious, "MarkSuspicious"},
+                             {&Reject1st, "Reject1st"},
+                             {&RealTimeCalc, "RealTimeCalc"}});
 
   GroupBox5 = Named(new QGroupBox(GraphSettings), "GroupBox5");
   auto* colours = new QVBoxLayout(GroupBox5);
@@ -426,8 +418,6 @@ void TfrmSettings::BuildCalibration() {
   column->addSpacing(12);
   column->addWidget(chkPrintCal);
   column->addStretch();
-  checks_.push_back({chkLoadCal, &SettingsRecord::chkLoadCal});
-  checks_.push_back({chkPrintCal, &SettingsRecord::chkPrintCal});
 }
 
 void TfrmSettings::SetGermanTexts() {
@@ -486,6 +476,15 @@ void TfrmSettings::SetGermanTexts() {
 }
 
 void TfrmSettings::Connect() {
+  // Each check box edits the Boolean field of the key's row that names it; chkDisableSS, which
+  // the key does not keep, by hand.
+  const auto bind = [this](const RegistryField& f) {
+    if (f.Type != RegistryFieldType::Boolean) return;
+    if (auto* box = findChild<QCheckBox*>(QString::fromLatin1(f.FieldName))) checks_.push_back({box, f.Boolean});
+  };
+  for (const RegistryField& f : RegistryFields()) bind(f);
+  for (const OptionalRegistryField& o : OptionalRegistryFields()) bind(o.Field);
+  checks_.push_back({chkDisableSS, &SettingsRecord::chkDisableSS});
   for (const CheckBinding& b : checks_) {
     const auto field = b.field;
     connect(b.box, &QCheckBox::toggled, this, [this, field](bool checked) { CheckChanged(field, checked); });
@@ -493,19 +492,15 @@ void TfrmSettings::Connect() {
   connect(rdoCTRL, &QRadioButton::toggled, this, [this] { RadioChanged(); });
   connect(rdoJoystick, &QRadioButton::toggled, this, [this] { RadioChanged(); });
 
-  struct TextBinding {
-    QLineEdit* edit;
-    std::string SettingsRecord::*field;
-  } texts[] = {{BeepTimeEdit, &SettingsRecord::BeepTimeEdit}, {PauseTimeEdit, &SettingsRecord::PauseTimeEdit},
-               {LevelStep, &SettingsRecord::LevelStep},       {LevelStart, &SettingsRecord::LevelStart},
-               {TestTimeEdit, &SettingsRecord::TestTimeEdit}, {ReverseEdit, &SettingsRecord::ReverseEdit}};
-  for (const TextBinding& t : texts) {
-    const auto field = t.field;
-    connect(t.edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+  // A test parameter's field is its text in the record; a bounded one is checked when left.
+  for (const TestParameterRow& row : TestParameters) {
+    QLineEdit* e = parameterEdits_[static_cast<size_t>(row.Field)];
+    const auto field = row.Text;
+    connect(e, &QLineEdit::textChanged, this, [this, field](const QString& text) {
       if (!syncing_) main_.State().Settings.*field = text.toStdString();
     });
+    if (row.Dialog.Bounded) e->installEventFilter(this);
   }
-  for (QLineEdit* e : {BeepTimeEdit, PauseTimeEdit, TestTimeEdit, ReverseEdit}) e->installEventFilter(this);
 
   // The record keeps the picked device's number and its name in the sound system.
   connect(WaveOutDevice, &QComboBox::activated, this, [this](int index) {
@@ -556,12 +551,8 @@ void TfrmSettings::SyncControls() {
     rdoCTRL->setAutoExclusive(true);
     rdoJoystick->setAutoExclusive(true);
   }
-  BeepTimeEdit->setText(Q(s.BeepTimeEdit));
-  PauseTimeEdit->setText(Q(s.PauseTimeEdit));
-  LevelStep->setText(Q(s.LevelStep));
-  LevelStart->setText(Q(s.LevelStart));
-  TestTimeEdit->setText(Q(s.TestTimeEdit));
-  ReverseEdit->setText(Q(s.ReverseEdit));
+  for (const TestParameterRow& row : TestParameters)
+    parameterEdits_[static_cast<size_t>(row.Field)]->setText(Q(s.*row.Text));
   // The entries the record chooses, by the devices' names where it keeps them.
   WaveOutDevice->setCurrentIndex(session_.WaveOutEntry() < WaveOutDevice->count() ? session_.WaveOutEntry() : -1);
   MixerDevice->setCurrentIndex(session_.MixerEntry() < MixerDevice->count() ? session_.MixerEntry() : -1);
@@ -597,10 +588,9 @@ void TfrmSettings::RadioChanged() {
                      *this);
 }
 
-void TfrmSettings::FieldExit(BoundedField field) {
-  QLineEdit* edits[] = {BeepTimeEdit, PauseTimeEdit, TestTimeEdit, ReverseEdit};
-  QLineEdit* edit = edits[static_cast<int>(field)];
-  std::string& text = BoundedFieldOf(main_.State().Settings, field);
+void TfrmSettings::FieldExit(TestParameter field) {
+  QLineEdit* edit = parameterEdits_[static_cast<size_t>(field)];
+  std::string& text = TestParameterText(main_.State().Settings, field);
   text = edit->text().toStdString();
   const std::string bounded = BoundedFieldText(field, text);
   if (bounded == text) return;
@@ -618,12 +608,9 @@ bool TfrmSettings::eventFilter(QObject* watched, QEvent* event) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
   };
-  if (event->type() == QEvent::FocusOut && leavesField()) {
-    if (watched == BeepTimeEdit) FieldExit(BoundedField::BeepTimeEdit);
-    if (watched == PauseTimeEdit) FieldExit(BoundedField::PauseTimeEdit);
-    if (watched == TestTimeEdit) FieldExit(BoundedField::TestTimeEdit);
-    if (watched == ReverseEdit) FieldExit(BoundedField::ReverseEdit);
-  }
+  if (event->type() == QEvent::FocusOut && leavesField())
+    for (const TestParameterRow& row : TestParameters)
+      if (watched == parameterEdits_[static_cast<size_t>(row.Field)]) FieldExit(row.Field);
   return QDialog::eventFilter(watched, event);
 }
 
@@ -741,20 +728,20 @@ void TfrmSettings::hideEvent(QHideEvent* event) {
 
 void TfrmSettings::OKClick() {
   // Enter clicks OK without leaving the field: the field's bounds apply all the same.
-  if (BeepTimeEdit->hasFocus()) FieldExit(BoundedField::BeepTimeEdit);
-  if (PauseTimeEdit->hasFocus()) FieldExit(BoundedField::PauseTimeEdit);
-  if (TestTimeEdit->hasFocus()) FieldExit(BoundedField::TestTimeEdit);
-  if (ReverseEdit->hasFocus()) FieldExit(BoundedField::ReverseEdit);
+  for (const TestParameterRow& row : TestParameters)
+    if (parameterEdits_[static_cast<size_t>(row.Field)]->hasFocus()) FieldExit(row.Field);
   if (!ArchivePage->Apply()) return;
   if (!session_.Attempt([&] { WriteRegistry(session_.Keys, main_.State().Settings); }, MessageIcon::Error))
     return;
+  main_.FollowArchiveChoice();
   main_.RepaintAudiogram();
   close();
 }
 
 void TfrmSettings::CancelClick() {
+  const bool reloaded = session_.ReloadSettings(*followUp_);
   ArchivePage->Load();
-  if (session_.ReloadSettings(*followUp_)) close();
+  if (reloaded) close();
 }
 
 void TfrmSettings::SettingsHelpClick() { session_.HostRef.OpenHelp(HelpTopicOf(helpContext_)); }

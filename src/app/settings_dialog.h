@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -69,8 +70,8 @@ class TfrmSettings : public QDialog, private SettingsDialogView {
   void Button1Click();
   void Button2Click();
   void Timer1Timer();
-  // Leaving one of the bounded fields.
-  void FieldExit(BoundedField field);
+  // Leaving the field of a test parameter: its row's bounds, where it has them.
+  void FieldExit(TestParameter field);
 
   int32_t HelpContext() const { return helpContext_; }
   bool LightTimerRunning() const;
@@ -121,13 +122,13 @@ class TfrmSettings : public QDialog, private SettingsDialogView {
     QCheckBox* box;
     bool SettingsRecord::*field;
   };
-  // A check box to make: where its pointer goes, its object name and the field it edits.
+  // A check box to make: where its pointer goes and its object name, which is its field's in the
+  // key's rows.
   struct BoundCheck {
     QCheckBox** box;
     const char* name;
-    bool SettingsRecord::*field;
   };
-  // Makes the check boxes in `group`, one under the other, each bound to its field.
+  // Makes the check boxes in `group`, one under the other.
   void AddBoundChecks(QGroupBox* group, std::initializer_list<BoundCheck> checks);
 
   void BuildPages();
@@ -168,6 +169,8 @@ class TfrmSettings : public QDialog, private SettingsDialogView {
   Session& session_;
   std::unique_ptr<FollowUp> followUp_;
   std::vector<CheckBinding> checks_;
+  // The fields of the test parameters, in the order of their rows (TestParameters).
+  std::array<QLineEdit*, TestParameterCount> parameterEdits_{};
   std::vector<std::string> waveEntries_, mixerEntries_;
   QFileSystemModel* dirModel_ = nullptr;
   LightTimerRule lightRule_;

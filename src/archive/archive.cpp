@@ -493,8 +493,7 @@ std::vector<ArchiveNote> Archive::NotesOfTest(const Uuid& test) {
     n.Id = ParseUuid(r.Text(0)).value_or(Uuid{});
     n.PersonId = ParseUuid(r.Text(1)).value_or(Uuid{});
     n.TestId = test;
-    const std::string kind = r.Text(2);
-    n.Kind = kind == "baseline" ? NoteKind::Baseline : kind == "sex" ? NoteKind::Sex : NoteKind::Comment;
+    n.Kind = NoteKindFromKey(r.Text(2));
     n.Value = r.Text(3);
     n.WrittenAt = r.Text(4);
     n.Workstation = r.Text(5);

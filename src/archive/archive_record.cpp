@@ -8,48 +8,78 @@
 #include "core/utf8.h"
 #include "files/audiogram_file.h"
 #include "results/reliability.h"
+#include "model/parameters.h"
 #include "model/settings.h"
 
 namespace sonavel {
 
-const char* OriginKey(TestOrigin origin) {
-  switch (origin) {
-    case TestOrigin::Run: return "run";
-    case TestOrigin::Retest: return "retest";
-    case TestOrigin::Import: return "import";
-  }
-  return "run";
+namespace {
+
+// The origins of a test in order, each with its key and the archive window's word for it.
+struct TestOriginRow {
+  TestOrigin Origin;
+  const char* Key;
+  const char* Text;
+};
+constexpr TestOriginRow TestOrigins[] = {
+    {TestOrigin::Run, "run", "Test"},
+    {TestOrigin::Retest, "retest", "Wiederholung"},
+    {TestOrigin::Import, "import", "Datei"},
+};
+
+const TestOriginRow& RowOf(TestOrigin origin) {
+  for (const TestOriginRow& row : TestOrigins)
+    if (row.Origin == origin) return row;
+  return TestOrigins[0];
 }
 
+}  // namespace
+
+const char* OriginKey(TestOrigin origin) { return RowOf(origin).Key; }
+
+const char* OriginText(TestOrigin origin) { return RowOf(origin).Text; }
+
 std::optional<TestOrigin> OriginFromKey(const std::string& key) {
-  for (TestOrigin o : {TestOrigin::Run, TestOrigin::Retest, TestOrigin::Import})
-    if (key == OriginKey(o)) return o;
+  for (const TestOriginRow& row : TestOrigins)
+    if (key == row.Key) return row.Origin;
   return std::nullopt;
 }
 
-const char* SexKey(PersonSex sex) {
-  switch (sex) {
-    case PersonSex::Male: return "m";
-    case PersonSex::Female: return "f";
-    case PersonSex::Unknown: return "";
-  }
-  return "";
+namespace {
+
+// A value's key in the archive; the first row is what an unknown key stands for.
+template <typename E>
+struct KeyRow {
+  E Value;
+  const char* Key;
+};
+constexpr KeyRow<PersonSex> SexKeys[] = {{PersonSex::Unknown, ""}, {PersonSex::Male, "m"}, {PersonSex::Female, "f"}};
+constexpr KeyRow<NoteKind> NoteKindKeys[] = {
+    {NoteKind::Comment, "comment"}, {NoteKind::Baseline, "baseline"}, {NoteKind::Sex, "sex"}};
+
+template <typename E, size_t N>
+const char* KeyIn(const KeyRow<E> (&rows)[N], E value) {
+  for (const KeyRow<E>& row : rows)
+    if (row.Value == value) return row.Key;
+  return rows[0].Key;
 }
 
-PersonSex SexFromKey(const std::string& key) {
-  if (key == "m") return PersonSex::Male;
-  if (key == "f") return PersonSex::Female;
-  return PersonSex::Unknown;
+template <typename E, size_t N>
+E ValueIn(const KeyRow<E> (&rows)[N], const std::string& key) {
+  for (const KeyRow<E>& row : rows)
+    if (key == row.Key) return row.Value;
+  return rows[0].Value;
 }
 
-const char* NoteKindKey(NoteKind kind) {
-  switch (kind) {
-    case NoteKind::Comment: return "comment";
-    case NoteKind::Baseline: return "baseline";
-    case NoteKind::Sex: return "sex";
-  }
-  return "comment";
-}
+}  // namespace
+
+const char* SexKey(PersonSex sex) { return KeyIn(SexKeys, sex); }
+
+PersonSex SexFromKey(const std::string& key) { return ValueIn(SexKeys, key); }
+
+const char* NoteKindKey(NoteKind kind) { return KeyIn(NoteKindKeys, kind); }
+
+NoteKind NoteKindFromKey(const std::string& key) { return ValueIn(NoteKindKeys, key); }
 
 namespace {
 

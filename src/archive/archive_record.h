@@ -28,7 +28,8 @@ enum class TestOrigin {
   Retest,  // the Retest command over an audiogram of the program
   Import,  // an audiogram file brought into the archive
 };
-const char* OriginKey(TestOrigin origin);  // "run", "retest", "import"
+const char* OriginKey(TestOrigin origin);   // in the archive and the CLI: "run", "retest", "import"
+const char* OriginText(TestOrigin origin);  // in the archive window: "Test", "Wiederholung", "Datei"
 std::optional<TestOrigin> OriginFromKey(const std::string& key);
 
 enum class PersonSex { Unknown, Male, Female };
@@ -125,6 +126,8 @@ enum class NoteKind {
   Sex,       // on a person: "m", "f" or "" (unknown)
 };
 const char* NoteKindKey(NoteKind kind);
+// The kind of a key; "comment" for a key of no kind.
+NoteKind NoteKindFromKey(const std::string& key);
 
 struct ArchiveNote {
   Uuid Id;

@@ -25,22 +25,11 @@ std::string DateText(const TestSummary& t, const RegionalFormat& regional) {
   return t.TestedAt ? FormatShortDate(regional, t.TestedAt->Day) : t.TestDateStamp;
 }
 
-const char* OriginText(TestOrigin o) {
-  switch (o) {
-    case TestOrigin::Run: return "Test";
-    case TestOrigin::Retest: return "Wiederholung";
-    case TestOrigin::Import: return "Datei";
-  }
-  return "";
-}
-
 }  // namespace
 
 std::string GradeNameOfKey(const std::string& key) {
-  for (WhoGrade g : {WhoGrade::NoLoss, WhoGrade::Mild, WhoGrade::Moderate, WhoGrade::ModeratelySevere,
-                     WhoGrade::Severe, WhoGrade::Profound, WhoGrade::Complete})
-    if (WhoGradeKey(g) == key) return WhoGradeName(g);
-  return {};
+  const std::optional<WhoGrade> grade = WhoGradeOfKey(key);
+  return grade ? WhoGradeName(*grade) : std::string();
 }
 
 std::vector<std::string> PersonRowTexts(const PersonSummary& p, const RegionalFormat& regional) {

@@ -46,8 +46,6 @@ std::string JsonValue::Dump() const {
 }
 
 void JsonValue::DumpTo(std::string& out, int indent) const {
-  const std::string pad(static_cast<size_t>(indent) + 2, ' ');
-  const std::string close(static_cast<size_t>(indent), ' ');
   if (std::holds_alternative<std::monostate>(v_)) {
     out += "null";
   } else if (const auto* b = std::get_if<bool>(&v_)) {
@@ -67,30 +65,29 @@ void JsonValue::DumpTo(std::string& out, int indent) const {
   } else if (const auto* s = std::get_if<std::string>(&v_)) {
     out += JsonQuote(*s);
   } else if (const auto* a = std::get_if<Array>(&v_)) {
-    if (a->empty()) {
-      out += "[]";
-      return;
-    }
-    out += "[\n";
-    for (size_t k = 0; k < a->size(); ++k) {
-      out += pad;
-      (*a)[k].DumpTo(out, indent + 2);
-      out += k + 1 < a->size() ? ",\n" : "\n";
-    }
-    out += close + "]";
+    DumpItems(out, indent, "[]", *a, [](std::string&, const JsonValue& item) -> const JsonValue& { return item; });
   } else if (const auto* o = std::get_if<Object>(&v_)) {
-    if (o->empty()) {
-      out += "{}";
-      return;
-    }
-    out += "{\n";
-    for (size_t k = 0; k < o->size(); ++k) {
-      out += pad + JsonQuote((*o)[k].first) + ": ";
-      (*o)[k].second.DumpTo(out, indent + 2);
-      out += k + 1 < o->size() ? ",\n" : "\n";
-    }
-    out += close + "}";
+    DumpItems(out, indent, "{}", *o, [](std::string& line, const auto& member) -> const JsonValue& {
+      line += JsonQuote(member.first) + ": ";
+      return member.second;
+    });
   }
+}
+
+template <typename Items, typename Value>
+void JsonValue::DumpItems(std::string& out, int indent, const char* brackets, const Items& items, Value value) {
+  if (items.empty()) {
+    out += brackets;
+    return;
+  }
+  out += brackets[0];
+  out += '\n';
+  for (size_t k = 0; k < items.size(); ++k) {
+    out += std::string(static_cast<size_t>(indent) + 2, ' ');
+    value(out, items[k]).DumpTo(out, indent + 2);
+    out += k + 1 < items.size() ? ",\n" : "\n";
+  }
+  out += std::string(static_cast<size_t>(indent), ' ') + brackets[1];
 }
 
 }  // namespace sonavel

@@ -41,6 +41,10 @@ class JsonValue {
 
  private:
   void DumpTo(std::string& out, int indent) const;
+  // An array's items or an object's members, one a line between `brackets` ("[]" or "{}"), each
+  // the JsonValue that `value` gives after writing what goes before it on its line.
+  template <typename Items, typename Value>
+  static void DumpItems(std::string& out, int indent, const char* brackets, const Items& items, Value value);
 
   std::variant<std::monostate, bool, int64_t, double, std::string, Array, Object> v_;
 };

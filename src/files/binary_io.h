@@ -26,16 +26,14 @@ class ByteReader {
     return out;
   }
   std::optional<uint8_t> U8() {
-    auto b = Take(1);
-    if (!b) return std::nullopt;
-    return static_cast<uint8_t>((*b)[0]);
+    auto v = LittleEndian(1);
+    if (!v) return std::nullopt;
+    return static_cast<uint8_t>(*v);
   }
   std::optional<uint32_t> U32() {
-    auto b = Take(4);
-    if (!b) return std::nullopt;
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>((*b)[i]);
-    return v;
+    auto v = LittleEndian(4);
+    if (!v) return std::nullopt;
+    return static_cast<uint32_t>(*v);
   }
   std::optional<int32_t> I32() {
     auto v = U32();
@@ -43,12 +41,10 @@ class ByteReader {
     return static_cast<int32_t>(*v);
   }
   std::optional<double> F64() {
-    auto b = Take(8);
-    if (!b) return std::nullopt;
-    uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = (bits << 8) | static_cast<uint8_t>((*b)[i]);
+    auto bits = LittleEndian(8);
+    if (!bits) return std::nullopt;
     double v;
-    std::memcpy(&v, &bits, sizeof v);
+    std::memcpy(&v, &*bits, sizeof v);
     return v;
   }
 
@@ -66,6 +62,15 @@ class ByteReader {
   }
 
  private:
+  // The next n (at most 8) bytes as a little-endian number.
+  std::optional<uint64_t> LittleEndian(size_t n) {
+    auto b = Take(n);
+    if (!b) return std::nullopt;
+    uint64_t v = 0;
+    for (size_t i = n; i-- > 0;) v = (v << 8) | static_cast<uint8_t>((*b)[i]);
+    return v;
+  }
+
   std::string_view bytes_;
   size_t pos_ = 0;
 };

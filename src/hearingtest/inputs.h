@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "model/parameters.h"
 #include "model/settings.h"
 
 namespace sonavel {

@@ -1,7 +1,9 @@
-// The six test parameters of the settings record, held as text as typed: the text each starts
-// with, the bounds the settings dialog keeps four of them in when the user leaves the field, and
-// the limits within which a run accepts them. The record's defaults, the dialog's bounds and the
-// run's refusal all read this table.
+// The six test parameters of the settings record, held as text as typed, one row each: the
+// record's field (which is also the settings window's control of that name), the key's value
+// that holds it, the text it starts with, the bounds the settings dialog keeps four of them in
+// when the user leaves the field, and the limits within which a run accepts them. The record's
+// defaults, the key's load and store, the settings window's controls and bounds, and every
+// reader of a parameter's number (the run, the chart, the results) read this table.
 //
 // Why the dialog's bounds and the run's limits differ: the dialog keeps a typed value within
 // what a hearing test sensibly uses, and only when the user leaves the field. The run meets
@@ -13,8 +15,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "model/audiogram.h"
+#include "model/settings.h"
 
 namespace sonavel {
 
@@ -52,7 +58,10 @@ struct RunLimits {
 
 struct TestParameterRow {
   TestParameter Field;
-  const char* Name;     // the field as a refusal names it: "Signaldauer"
+  const char* FieldName;              // the record's field and the settings window's control: "BeepTimeEdit"
+  std::string SettingsRecord::*Text;  // that field
+  const char* ValueName;              // its text value in the settings key: "Pulse Duration(s)"
+  const char* Name;                   // the field as a refusal names it: "Signaldauer"
   const char* Default;  // the record's text before anything is loaded; also the dialog's text for a field left with no number in it
   DialogBounds Dialog;
   RunLimits Run;
@@ -67,27 +76,33 @@ constexpr int32_t MaxRunTestTime = 3600;
 inline constexpr std::array<TestParameterRow, TestParameterCount> TestParameters = {{
     // Tone: the dialog allows 0 to 5 s. A run needs a tone to answer (above 0) and refuses what
     // no buffer should hold (over a minute).
-    {TestParameter::BeepTimeEdit, "Signaldauer", "1", {true, NumberKind::Decimal, 0, 5},
+    {TestParameter::BeepTimeEdit, "BeepTimeEdit", &SettingsRecord::BeepTimeEdit, "Pulse Duration(s)",
+     "Signaldauer", "1", {true, NumberKind::Decimal, 0, 5},
      {NumberKind::Decimal, true, LowerLimit::Above, 0, MaxRunDuration, " Sekunden"}},
     // Pause: as the tone, but a run without pauses is possible (the tone alone is the response
     // window), so 0 stays.
-    {TestParameter::PauseTimeEdit, "Lückendauer", "1", {true, NumberKind::Decimal, 0, 5},
+    {TestParameter::PauseTimeEdit, "PauseTimeEdit", &SettingsRecord::PauseTimeEdit, "Pause Duration(s)",
+     "Lückendauer", "1", {true, NumberKind::Decimal, 0, 5},
      {NumberKind::Decimal, true, LowerLimit::AtLeast, 0, MaxRunDuration, " Sekunden"}},
     // Level step: unbounded in the dialog. Any number runs, since a slot ends at the latest
     // when its test time is up; only a text that is no number is refused.
-    {TestParameter::LevelStep, "Pegelschritt", "3", {}, {NumberKind::Decimal, false}},
+    {TestParameter::LevelStep, "LevelStep", &SettingsRecord::LevelStep, "Level Steps (dB)", "Pegelschritt", "3", {},
+     {NumberKind::Decimal, false}},
     // Start level: unbounded in the dialog. The run steps a level that starts from a whole
     // number of dB HL; one above the ceiling ends each slot at its first tone, so any whole
     // number runs, and a fraction or a word is refused.
-    {TestParameter::LevelStart, "Anfangspegel", "0", {}, {NumberKind::Whole, false}},
+    {TestParameter::LevelStart, "LevelStart", &SettingsRecord::LevelStart, "Start Level (dB HL)", "Anfangspegel",
+     "0", {}, {NumberKind::Whole, false}},
     // Test time per frequency: the dialog reads a whole number of 10 to 60 s, the run a decimal
     // number. The test window's pixel step divides by the rounded test time, so that must be at
     // least 1; more than an hour per frequency is refused.
-    {TestParameter::TestTimeEdit, "Testdauer pro Frequenz", "30", {true, NumberKind::Whole, 10, 60},
+    {TestParameter::TestTimeEdit, "TestTimeEdit", &SettingsRecord::TestTimeEdit, "Max. Test time(s)",
+     "Testdauer pro Frequenz", "30", {true, NumberKind::Whole, 10, 60},
      {NumberKind::Decimal, true, LowerLimit::RoundedAtLeast, 1, MaxRunTestTime, " Sekunden"}},
     // Reversals: the dialog allows 2 to 10. A run ends a slot after one reversal too (it then
     // has no threshold), but a record slot holds no more than MaxReversalEntries entries.
-    {TestParameter::ReverseEdit, "Richtungswechsel", "6", {true, NumberKind::Whole, 2, 10},
+    {TestParameter::ReverseEdit, "ReverseEdit", &SettingsRecord::ReverseEdit, "Min. Reversals",
+     "Richtungswechsel", "6", {true, NumberKind::Whole, 2, 10},
      {NumberKind::Whole, true, LowerLimit::AtLeast, 1, MaxReversalEntries, ""}},
 }};
 
@@ -108,5 +123,24 @@ constexpr int32_t WholeDefaultOf(TestParameter p) {
   for (const char* c = TestParameterOf(p).Default; *c != '\0'; ++c) n = n * 10 + (*c - '0');
   return n;
 }
+
+// The text of a test parameter in the record.
+std::string& TestParameterText(SettingsRecord& s, TestParameter parameter);
+const std::string& TestParameterText(const SettingsRecord& s, TestParameter parameter);
+
+// The number a test parameter's text holds, read alike by every reader (the run, the chart, the
+// results and the settings window): a decimal number with "," or "." as its separator, whichever
+// the desktop that wrote the key uses (the fields never hold a thousands separator), or a whole
+// 32-bit number. nullopt when the text holds no number of that kind.
+std::optional<double> ReadNumberText(NumberKind kind, std::string_view text);
+// The one reader of each test parameter: its text in the record, read as its row's run kind.
+std::optional<double> ReadTestParameter(const SettingsRecord& s, TestParameter parameter);
+// The same, or the field's default where its text holds no number: what the chart and the
+// results go on with while the field is being edited (a run refuses such a text instead).
+double TestParameterOrDefault(const SettingsRecord& s, TestParameter parameter);
+
+// The reversals a result needs to count as accurate while "Min. Reversals" holds no number: the
+// field's default.
+constexpr int32_t DefaultMinReversals = WholeDefaultOf(TestParameter::ReverseEdit);
 
 }  // namespace sonavel

@@ -2,6 +2,7 @@
 
 #include "core/regional.h"
 #include "model/frequencies.h"
+#include "model/parameters.h"
 
 namespace sonavel {
 
@@ -9,11 +10,9 @@ GraphColourSet DefaultGraphColours(Colour audiogramAreaColour, Colour mainWindow
   return {ColourNavy, ColourMaroon, ColourGrey, audiogramAreaColour, mainWindowColour, ColourBlue, ColourRed};
 }
 
-namespace {
-using S = SettingsRecord;
-constexpr std::array<std::string S::*, TestParameterCount> ParameterTexts = {
-    &S::BeepTimeEdit, &S::PauseTimeEdit, &S::LevelStep, &S::LevelStart, &S::TestTimeEdit, &S::ReverseEdit};
-}  // namespace
+SettingsRecord::SettingsRecord() {
+  for (const TestParameterRow& row : TestParameters) this->*row.Text = row.Default;
+}
 
 bool& FrequencyCheck(SettingsRecord& s, int32_t frequencySlot) {
   return s.*TestFrequencyOfSlot(frequencySlot).Check;
@@ -24,11 +23,11 @@ bool FrequencyCheck(const SettingsRecord& s, int32_t frequencySlot) {
 }
 
 std::string& TestParameterText(SettingsRecord& s, TestParameter parameter) {
-  return s.*ParameterTexts[static_cast<size_t>(parameter)];
+  return s.*TestParameterOf(parameter).Text;
 }
 
 const std::string& TestParameterText(const SettingsRecord& s, TestParameter parameter) {
-  return s.*ParameterTexts[static_cast<size_t>(parameter)];
+  return s.*TestParameterOf(parameter).Text;
 }
 
 std::optional<double> ReadNumberText(NumberKind kind, std::string_view text) {

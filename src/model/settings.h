@@ -5,12 +5,9 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "core/colour.h"
-#include "model/parameters.h"
 
 namespace sonavel {
 
@@ -35,6 +32,10 @@ GraphColourSet DefaultGraphColours(Colour audiogramAreaColour = ColourOlive,
 constexpr const char* NoCalFilenameText = "Keine Datei ausgewählt";
 
 struct SettingsRecord {
+  // The record before anything is loaded: the initial values below, the test parameters at
+  // their rows' defaults.
+  SettingsRecord();
+
   // Test procedure.
   bool Check125 = false;
   bool Check250 = true;
@@ -51,12 +52,13 @@ struct SettingsRecord {
   bool Retest = true;
   bool AutoRetest = true;
   bool FirstEar = true;
-  std::string BeepTimeEdit = TestParameterOf(TestParameter::BeepTimeEdit).Default;
-  std::string PauseTimeEdit = TestParameterOf(TestParameter::PauseTimeEdit).Default;
-  std::string LevelStep = TestParameterOf(TestParameter::LevelStep).Default;
-  std::string LevelStart = TestParameterOf(TestParameter::LevelStart).Default;
-  std::string TestTimeEdit = TestParameterOf(TestParameter::TestTimeEdit).Default;
-  std::string ReverseEdit = TestParameterOf(TestParameter::ReverseEdit).Default;
+  // The test parameters: each starts at its row's default (TestParameters, model/parameters.h).
+  std::string BeepTimeEdit;
+  std::string PauseTimeEdit;
+  std::string LevelStep;
+  std::string LevelStart;
+  std::string TestTimeEdit;
+  std::string ReverseEdit;
   bool chkDisableSS = true;
   // Silent presentations among the tones of the measured test ("Kontrolldarbietungen ohne
   // Ton"): what the listener answers to them tells how far his other answers can be trusted.
@@ -95,6 +97,10 @@ struct SettingsRecord {
   std::string CalFilename = NoCalFilenameText;
   bool chkPrintCal = false;
 
+  // The archive: "" for the one on this machine, else a PostgreSQL server's connection string,
+  // never with a password (archive/archive_settings.h). Not one of the system's 47 key values.
+  std::string ArchiveServer;
+
   friend bool operator==(const SettingsRecord&, const SettingsRecord&) = default;
 };
 
@@ -103,29 +109,10 @@ struct SettingsRecord {
 bool& FrequencyCheck(SettingsRecord& s, int32_t frequencySlot);
 bool FrequencyCheck(const SettingsRecord& s, int32_t frequencySlot);
 
-// The text of a test parameter in the record.
-std::string& TestParameterText(SettingsRecord& s, TestParameter parameter);
-const std::string& TestParameterText(const SettingsRecord& s, TestParameter parameter);
-
-// The number a test parameter's text holds, read alike by every reader (the run, the chart, the
-// results and the settings window): a decimal number with "," or "." as its separator, whichever
-// the desktop that wrote the key uses (the fields never hold a thousands separator), or a whole
-// 32-bit number. nullopt when the text holds no number of that kind.
-std::optional<double> ReadNumberText(NumberKind kind, std::string_view text);
-// The one reader of each test parameter: its text in the record, read as its row's run kind.
-std::optional<double> ReadTestParameter(const SettingsRecord& s, TestParameter parameter);
-// The same, or the field's default where its text holds no number: what the chart and the
-// results go on with while the field is being edited (a run refuses such a text instead).
-double TestParameterOrDefault(const SettingsRecord& s, TestParameter parameter);
-
 // The rule between the 1 kHz repeat and the 1 kHz check box: while Retest is on, Check1000 is
 // on and locked. Turning Retest off unlocks Check1000 and leaves its value. Returns whether
 // Check1000 may be edited.
 bool ApplyRetestRule(SettingsRecord& s);
-
-// The reversals a result needs to count as accurate while "Min. Reversals" holds no number: the
-// field's default.
-constexpr int32_t DefaultMinReversals = WholeDefaultOf(TestParameter::ReverseEdit);
 
 // The response input is the joystick only when rdoJoystick is set; otherwise the CTRL key,
 // whatever rdoCTRL holds.

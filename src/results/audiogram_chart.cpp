@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/rounding.h"
+#include "model/parameters.h"
 #include "results/analysis.h"
 #include "results/date_label.h"
 #include "results/results_summary.h"

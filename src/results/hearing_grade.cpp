@@ -54,54 +54,51 @@ std::optional<double> Pta4(const PatientFile& a, int32_t ear) {
   return static_cast<double>(sum) / static_cast<double>(Pta4RecordSlots.size());
 }
 
+namespace {
+
+// The WHO grades in order, each with the PTA4 it starts below (the last has none), its name in
+// the results and its key in the archive and the CLI.
+struct WhoGradeRow {
+  WhoGrade Grade;
+  double Below;
+  const char* Name;
+  const char* Key;
+};
+constexpr WhoGradeRow WhoGrades[] = {
+    {WhoGrade::NoLoss, 20, "keine Hörminderung", "no hearing loss"},
+    {WhoGrade::Mild, 35, "leichtgradig", "mild"},
+    {WhoGrade::Moderate, 50, "mittelgradig", "moderate"},
+    {WhoGrade::ModeratelySevere, 65, "mittel- bis hochgradig", "moderately severe"},
+    {WhoGrade::Severe, 80, "hochgradig", "severe"},
+    {WhoGrade::Profound, 95, "an Taubheit grenzend", "profound"},
+    {WhoGrade::Complete, 0, "vollständiger Hörverlust", "complete"},
+};
+
+constexpr bool WhoGradesInOrder() {
+  for (size_t i = 0; i < std::size(WhoGrades); ++i)
+    if (static_cast<size_t>(WhoGrades[i].Grade) != i) return false;
+  return true;
+}
+static_assert(WhoGradesInOrder(), "row i is grade i");
+
+const WhoGradeRow& RowOf(WhoGrade grade) { return WhoGrades[static_cast<size_t>(grade)]; }
+
+}  // namespace
+
 WhoGrade WhoGradeOf(double pta) {
-  if (pta < 20) return WhoGrade::NoLoss;
-  if (pta < 35) return WhoGrade::Mild;
-  if (pta < 50) return WhoGrade::Moderate;
-  if (pta < 65) return WhoGrade::ModeratelySevere;
-  if (pta < 80) return WhoGrade::Severe;
-  if (pta < 95) return WhoGrade::Profound;
+  for (size_t i = 0; i + 1 < std::size(WhoGrades); ++i)
+    if (pta < WhoGrades[i].Below) return WhoGrades[i].Grade;
   return WhoGrade::Complete;
 }
 
-std::string WhoGradeName(WhoGrade grade) {
-  switch (grade) {
-    case WhoGrade::NoLoss:
-      return "keine Hörminderung";
-    case WhoGrade::Mild:
-      return "leichtgradig";
-    case WhoGrade::Moderate:
-      return "mittelgradig";
-    case WhoGrade::ModeratelySevere:
-      return "mittel- bis hochgradig";
-    case WhoGrade::Severe:
-      return "hochgradig";
-    case WhoGrade::Profound:
-      return "an Taubheit grenzend";
-    case WhoGrade::Complete:
-      break;
-  }
-  return "vollständiger Hörverlust";
-}
+std::string WhoGradeName(WhoGrade grade) { return RowOf(grade).Name; }
 
-std::string WhoGradeKey(WhoGrade grade) {
-  switch (grade) {
-    case WhoGrade::NoLoss:
-      return "no hearing loss";
-    case WhoGrade::Mild:
-      return "mild";
-    case WhoGrade::Moderate:
-      return "moderate";
-    case WhoGrade::ModeratelySevere:
-      return "moderately severe";
-    case WhoGrade::Severe:
-      return "severe";
-    case WhoGrade::Profound:
-      return "profound";
-    case WhoGrade::Complete:
-      break;
-  }
-  return "complete";
+std::string WhoGradeKey(WhoGrade grade) { return RowOf(grade).Key; }
+
+std::optional<WhoGrade> WhoGradeOfKey(const std::string& key) {
+  for (const WhoGradeRow& row : WhoGrades)
+    if (key == row.Key) return row.Grade;
+  return std::nullopt;
 }
 
 HearingGrade GradeOf(const PatientFile& a) {

@@ -29,6 +29,8 @@ WhoGrade WhoGradeOf(double pta);
 // The grade's German name ("leichtgradig") and its English key ("mild") for JSON.
 std::string WhoGradeName(WhoGrade grade);
 std::string WhoGradeKey(WhoGrade grade);
+// The grade of a key; nullopt for a text that is no grade's key.
+std::optional<WhoGrade> WhoGradeOfKey(const std::string& key);
 
 // The difference between the ears that marks a one-sided or asymmetric loss, with the better ear
 // still below the grade "mild".

@@ -10,6 +10,7 @@
 
 #include "model/audiogram.h"
 #include "model/run_record.h"
+#include "model/parameters.h"
 #include "model/settings.h"
 
 namespace sonavel {

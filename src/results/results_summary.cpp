@@ -1,6 +1,7 @@
 #include "results/results_summary.h"
 
 #include "core/rounding.h"
+#include "model/parameters.h"
 #include "results/analysis.h"
 
 namespace sonavel {

@@ -34,8 +34,7 @@ const RegistryField& FieldOf(int32_t SettingsRecord::*member) {
   return RegistryFields().front();
 }
 const RegistryField& FieldOf(std::string SettingsRecord::*member) {
-  for (const OptionalRegistryField& o : OptionalRegistryFields())
-    if (o.Field.Text == member) return o.Field;
+  if (const OptionalRegistryField* o = OptionalRegistryFieldOf(member)) return o->Field;
   return RegistryFields().front();
 }
 

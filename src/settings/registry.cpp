@@ -5,6 +5,7 @@
 #include "core/error.h"
 #include "model/audiogram.h"
 #include "model/frequencies.h"
+#include "model/parameters.h"
 
 namespace sonavel {
 
@@ -29,19 +30,17 @@ constexpr RegistryField C(int32_t n, const char* value, int32_t index) {
   return {n, value, ColourFieldNames[index], T::Integer, nullptr, nullptr, nullptr, index};
 }
 
-// Values 1 to 11 are the test frequencies' check boxes (TestFrequencies); the others follow.
+// Values 1 to 11 are the test frequencies' check boxes (TestFrequencies), 16 to 21 the test
+// parameters (TestParameters); the others stand here.
+constexpr int32_t FirstParameterNumber = 16;
 constexpr std::array<RegistryField, RegistryFieldCount> MakeFields() {
-  const RegistryField rest[] = {
+  const RegistryField before[] = {
       B(12, "Trial Run", "Trial", &S::Trial),
       B(13, "Retest @ 1kHz", "Retest", &S::Retest),
       B(14, "AutoRetest", "AutoRetest", &S::AutoRetest),
       B(15, "First Ear", "FirstEar", &S::FirstEar),
-      X(16, "Pulse Duration(s)", "BeepTimeEdit", &S::BeepTimeEdit),
-      X(17, "Pause Duration(s)", "PauseTimeEdit", &S::PauseTimeEdit),
-      X(18, "Level Steps (dB)", "LevelStep", &S::LevelStep),
-      X(19, "Start Level (dB HL)", "LevelStart", &S::LevelStart),
-      X(20, "Max. Test time(s)", "TestTimeEdit", &S::TestTimeEdit),
-      X(21, "Min. Reversals", "ReverseEdit", &S::ReverseEdit),
+  };
+  const RegistryField after[] = {
       I(22, "Wave Out Device Number", "WaveOutDevice", &S::WaveOutDevice),
       I(23, "Mixer Device Number", "MixerDevice", &S::MixerDevice),
       B(24, "Joystick", "rdoJoystick", &S::rdoJoystick),
@@ -69,15 +68,26 @@ constexpr std::array<RegistryField, RegistryFieldCount> MakeFields() {
       B(46, "Print Cal File", "chkPrintCal", &S::chkPrintCal),
       X(47, "Cal Filename", "CalFilename", &S::CalFilename),
   };
-  static_assert(std::size(rest) == RegistryFieldCount - MeasuredSlotCount);
+  static_assert(MeasuredSlotCount + std::size(before) + 1 == FirstParameterNumber);
+  static_assert(std::size(before) + std::size(after) == RegistryFieldCount - MeasuredSlotCount - TestParameterCount);
   std::array<RegistryField, RegistryFieldCount> fields{};
-  for (const TestFrequency& f : TestFrequencies)
-    fields[f.Slot - 1] = B(f.Slot, f.ValueName, f.FieldName, f.Check);
-  for (size_t i = 0; i < std::size(rest); ++i) fields[MeasuredSlotCount + i] = rest[i];
+  size_t at = 0;
+  for (const TestFrequency& f : TestFrequencies) fields[at++] = B(f.Slot, f.ValueName, f.FieldName, f.Check);
+  for (const RegistryField& f : before) fields[at++] = f;
+  for (const TestParameterRow& p : TestParameters)
+    fields[at++] = X(FirstParameterNumber + static_cast<int32_t>(p.Field), p.ValueName, p.FieldName, p.Text);
+  for (const RegistryField& f : after) fields[at++] = f;
   return fields;
 }
 
 constexpr std::array<RegistryField, RegistryFieldCount> Fields = MakeFields();
+
+constexpr bool FieldsInLoadOrder() {
+  for (int32_t i = 0; i < RegistryFieldCount; ++i)
+    if (Fields[i].Number != i + 1) return false;
+  return true;
+}
+static_assert(FieldsInLoadOrder(), "row i is value i + 1");
 
 constexpr OptionalRegistryField OptionalFields[] = {
     // The devices by name: a key without them finds the devices by their numbers, as before.
@@ -85,12 +95,27 @@ constexpr OptionalRegistryField OptionalFields[] = {
     {X(0, "Mixer Device Name", "MixerDeviceName", &S::MixerDeviceName), 0, ""},
     // The silent presentations among the tones of a test ("Kontrolldarbietungen ohne Ton").
     {B(0, "Catch Trials", "chkCatchTrials", &S::chkCatchTrials), 1, ""},
+    // The archive: an empty text and a missing value both mean the one on this machine.
+    {X(0, ArchiveServerValueName, "ArchiveServer", &S::ArchiveServer), 0, "", false},
 };
 
-// An optional value into the record: the key's value when it has the field's type, else the
-// row's default.
-void LoadOptionalField(RegistryKey& key, SettingsRecord& s, const OptionalRegistryField& o,
-                       SettingsFollowUp& followUp) {
+bool AtDefault(const SettingsRecord& s, const OptionalRegistryField& o) {
+  const RegistryField& f = o.Field;
+  switch (f.Type) {
+    case T::Boolean:
+      return s.*f.Boolean == (o.DefaultNumber != 0);
+    case T::Integer:
+      return s.*f.Integer == static_cast<int32_t>(o.DefaultNumber);
+    case T::Text:
+      break;
+  }
+  return s.*f.Text == o.DefaultText;
+}
+
+}  // namespace
+
+void LoadOptionalRegistryField(RegistryKey& key, SettingsRecord& s, const OptionalRegistryField& o,
+                               SettingsFollowUp& followUp) {
   const RegistryField& f = o.Field;
   const std::optional<RegistryValue> v = key.Value(f.ValueName);
   const bool isText = v && (v->Type == RegistryValueType::String || v->Type == RegistryValueType::ExpandString);
@@ -114,6 +139,14 @@ void LoadOptionalField(RegistryKey& key, SettingsRecord& s, const OptionalRegist
   }
   if (changed) followUp.SettingChanged(f);
 }
+
+const OptionalRegistryField* OptionalRegistryFieldOf(std::string SettingsRecord::*field) {
+  for (const OptionalRegistryField& o : OptionalFields)
+    if (o.Field.Text == field) return &o;
+  return nullptr;
+}
+
+namespace {
 
 RegistryValue StoredValueOf(const SettingsRecord& s, const RegistryField& f) {
   switch (f.Type) {
@@ -293,7 +326,7 @@ RegistryLoadResult LoadRegistryValues(KeyStore& store, SettingsRecord& Settings,
   }
   // The program's own values are read whatever became of the 47: none of them costs another.
   if (key)
-    for (const OptionalRegistryField& o : OptionalFields) LoadOptionalField(*key, Settings, o, followUp);
+    for (const OptionalRegistryField& o : OptionalFields) LoadOptionalRegistryField(*key, Settings, o, followUp);
   key.reset();
   if (result.Failed) {
     ApplyRegistryDefaults(Settings, followUp);
@@ -318,11 +351,13 @@ RegistryLoadResult ReadRegistry(KeyStore& store, SettingsRecord& Settings, Setti
   return result;
 }
 
-std::vector<std::pair<std::string, RegistryValue>> RegistryValuesOf(const SettingsRecord& s) {
+std::vector<std::pair<std::string, RegistryValue>> RegistryValuesOf(const SettingsRecord& s, RegistryKey* key) {
   std::vector<std::pair<std::string, RegistryValue>> values;
   for (const RegistryField* f : RegistryStoreOrder()) values.emplace_back(f->ValueName, StoredValueOf(s, *f));
-  for (const OptionalRegistryField& o : OptionalFields)
+  for (const OptionalRegistryField& o : OptionalFields) {
+    if (!o.WrittenAtDefault && AtDefault(s, o) && !(key && key->ValueExists(o.Field.ValueName))) continue;
     values.emplace_back(o.Field.ValueName, StoredValueOf(s, o.Field));
+  }
   return values;
 }
 
@@ -343,10 +378,9 @@ std::vector<std::pair<std::string, RegistryValue>> InstalledKeyValues(const Sett
 }
 
 void WriteRegistry(KeyStore& store, const SettingsRecord& Settings) {
-  const std::vector<std::pair<std::string, RegistryValue>> values = RegistryValuesOf(Settings);
   std::unique_ptr<RegistryKey> key = store.OpenKey(KeyPaths::FirstElseAlternative);
-  if (!key) throw SonavelError(RegistrySetFailedText(values.front().first));
-  key->WriteValues(values);
+  if (!key) throw SonavelError(RegistrySetFailedText(RegistryStoreOrder().front()->ValueName));
+  key->WriteValues(RegistryValuesOf(Settings, key.get()));
 }
 
 }  // namespace sonavel

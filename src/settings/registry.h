@@ -20,6 +20,8 @@
 
 namespace sonavel {
 
+class SettingsFollowUp;
+
 enum class RegistryFieldType { Boolean, Integer, Text };
 
 // One value of the key and the field of the record that it holds.
@@ -49,8 +51,21 @@ struct OptionalRegistryField {
   RegistryField Field;           // Number 0
   uint32_t DefaultNumber = 0;    // a Boolean (0 or 1) or an integer
   const char* DefaultText = "";  // a text
+  // False: the store leaves the value out while the field holds its default and the key has no
+  // such value, for a value whose default says the same as its absence; a key that never had it
+  // stays as it was, and one that has it gets the default written over it.
+  bool WrittenAtDefault = true;
 };
 std::span<const OptionalRegistryField> OptionalRegistryFields();
+// The row of the optional text field `field`; nullptr when it has none.
+const OptionalRegistryField* OptionalRegistryFieldOf(std::string SettingsRecord::*field);
+// Reads one optional value from an opened key into the record, as the load does: the key's value
+// when it has the field's type, else the row's default. Tells `followUp` when the field changed.
+void LoadOptionalRegistryField(RegistryKey& key, SettingsRecord& Settings, const OptionalRegistryField& row,
+                               SettingsFollowUp& followUp);
+
+// The value of the archive's choice (SettingsRecord::ArchiveServer), a text.
+constexpr const char* ArchiveServerValueName = "Archive Server";
 
 constexpr const char* RegistryReadErrorText = "Fehler beim Lesen der Registry! Benutze Standardwerte.";
 constexpr const char* FirstRunValueName = "FirstRun";
@@ -141,8 +156,11 @@ void ApplyRegistryDefaults(SettingsRecord& Settings, SettingsFollowUp& followUp)
 // replaces it once. A failure throws SonavelError naming the value at which the store stopped.
 void WriteRegistry(KeyStore& store, const SettingsRecord& Settings);
 
-// The values of the record as the store writes them, in the store's order, then the optional ones.
-std::vector<std::pair<std::string, RegistryValue>> RegistryValuesOf(const SettingsRecord& Settings);
+// The values of the record as the store writes them, in the store's order, then the optional ones;
+// an optional one that is not WrittenAtDefault only where it says something: away from its
+// default, or already in `key` (no key: a new key, which has none).
+std::vector<std::pair<std::string, RegistryValue>> RegistryValuesOf(const SettingsRecord& Settings,
+                                                                    RegistryKey* key = nullptr);
 
 // The settings an installation writes: the defaults, with the first entry of each device list.
 SettingsRecord InstallationSettings();

@@ -5,10 +5,11 @@
 
 namespace sonavel {
 
-std::string BoundedFieldText(BoundedField field, const std::string& text) {
-  const TestParameterRow& row = TestParameterOf(ParameterOf(field));
+std::string BoundedFieldText(TestParameter parameter, const std::string& text) {
+  const TestParameterRow& row = TestParameterOf(parameter);
   const DialogBounds& b = row.Dialog;
   std::string result = text;
+  if (!b.Bounded) return result;
   std::optional<double> value = ReadNumberText(b.Kind, result);
   if (!value) return row.Default;
   if (*value > b.Upper) {
@@ -17,10 +18,6 @@ std::string BoundedFieldText(BoundedField field, const std::string& text) {
   }
   if (*value < b.Lower) result = std::to_string(b.Lower);
   return result;
-}
-
-std::string& BoundedFieldOf(SettingsRecord& s, BoundedField field) {
-  return TestParameterText(s, ParameterOf(field));
 }
 
 void RunSettingFollowUp(bool SettingsRecord::*field, AppState& state, SettingsDialogView& view) {

@@ -14,6 +14,7 @@
 #include "audio/wave_out.h"
 #include "core/error.h"
 #include "hearingtest/joystick.h"
+#include "model/parameters.h"
 #include "model/settings.h"
 #include "model/state.h"
 
@@ -21,39 +22,15 @@ namespace sonavel {
 
 // ---------------------------------------------------------------------------------------------
 // The bounded fields, checked when the user leaves them, with the bounds of their rows in
-// TestParameters (model/parameters.h). The window numbers its four fields in this order.
+// TestParameters (model/parameters.h).
 
-enum class BoundedField { BeepTimeEdit, PauseTimeEdit, TestTimeEdit, ReverseEdit };
-
-// The row of a bounded field.
-constexpr TestParameter ParameterOf(BoundedField field) {
-  switch (field) {
-    case BoundedField::BeepTimeEdit:
-      return TestParameter::BeepTimeEdit;
-    case BoundedField::PauseTimeEdit:
-      return TestParameter::PauseTimeEdit;
-    case BoundedField::TestTimeEdit:
-      return TestParameter::TestTimeEdit;
-    case BoundedField::ReverseEdit:
-      break;
-  }
-  return TestParameter::ReverseEdit;
-}
-static_assert(TestParameterOf(ParameterOf(BoundedField::BeepTimeEdit)).Dialog.Bounded &&
-              TestParameterOf(ParameterOf(BoundedField::PauseTimeEdit)).Dialog.Bounded &&
-              TestParameterOf(ParameterOf(BoundedField::TestTimeEdit)).Dialog.Bounded &&
-              TestParameterOf(ParameterOf(BoundedField::ReverseEdit)).Dialog.Bounded,
-              "every field the window bounds has bounds in its row");
-
-// The text the field holds after the user left it: the upper bound is tested first, then the
-// lower bound on the text as it then stands; a number within the bounds stays exactly as typed
-// (007 stays 007), a text that does not convert takes the field's default. The two durations
-// are read as decimal numbers with either separator, as every reader of the key reads them
-// (ReadNumberText), the other two as whole numbers.
-std::string BoundedFieldText(BoundedField field, const std::string& text);
-
-// The text of that field in the record.
-std::string& BoundedFieldOf(SettingsRecord& s, BoundedField field);
+// The text the field of `parameter` holds after the user left it: the upper bound is tested
+// first, then the lower bound on the text as it then stands; a number within the bounds stays
+// exactly as typed (007 stays 007), a text that does not convert takes the field's default. The
+// two durations are read as decimal numbers with either separator, as every reader of the key
+// reads them (ReadNumberText), the other two as whole numbers. A field whose row has no bounds
+// keeps whatever is typed.
+std::string BoundedFieldText(TestParameter parameter, const std::string& text);
 
 // ---------------------------------------------------------------------------------------------
 // Follow-ups of the check boxes and radio buttons.

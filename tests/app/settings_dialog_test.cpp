@@ -18,7 +18,9 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "app/archive_settings_page.h"
 #include "app/program.h"
+#include "archive/archive_settings.h"
 #include "app_test_support.h"
 #include "platform/qt/qpainter_canvas.h"
 #include "results/analysis.h"
@@ -30,10 +32,14 @@ const char* const KeyPath = "config/Brantel/Sonavel.reg";
 
 // A rig whose key holds `fixture` (a file of tests/data/reg), loaded as the start does.
 struct SettingsRig : MainWindowRig {
-  explicit SettingsRig(const std::string& fixture = "reg/full_utf8.reg", bool waveDevice = true)
+  // `added`: a line the key's section gets at its end.
+  explicit SettingsRig(const std::string& fixture = "reg/full_utf8.reg", bool waveDevice = true,
+                       const std::string& added = "")
       : MainWindowRig(waveDevice) {
     std::filesystem::create_directories(Dir("config/Brantel"));
-    WriteBytes(Dir(KeyPath), ReadBytes(Fixture(fixture)));
+    std::string key = ReadBytes(Fixture(fixture));
+    if (!added.empty()) key.insert(key.find("\n[HKEY_CURRENT_USER") + 1, added + "\n");
+    WriteBytes(Dir(KeyPath), key);
     // The fixtures name mixer device 1; the simulated card is device 0.
     std::string bytes = ReadBytes(Dir(KeyPath));
     const std::string stored = "\"Mixer Device Number\"=dword:00000001";
@@ -263,6 +269,78 @@ TEST(SettingsDialog, TheSilentPresentationsAreAnOptionOfTheTestProcedure) {
   d.OK->click();
   KeyFileStore later(rig.keys.Paths());
   EXPECT_EQ(later.OpenKey(KeyPaths::FirstOnly)->Value("Catch Trials")->Number, 0u);
+}
+
+// The window's controls come from the rows of the key: every Boolean value but the two response
+// buttons has a check box of its field's name that edits that field, and every test parameter a
+// field of its name that edits its text.
+TEST(SettingsDialog, EachRowOfTheKeyHasItsControl) {
+  SettingsRig rig;
+  TfrmSettings& d = rig.dialog();
+  std::vector<const RegistryField*> rows;
+  for (const RegistryField& f : RegistryFields()) rows.push_back(&f);
+  for (const OptionalRegistryField& o : OptionalRegistryFields()) rows.push_back(&o.Field);
+  for (const RegistryField* f : rows) {
+    if (f->Type != RegistryFieldType::Boolean) continue;
+    SCOPED_TRACE(f->FieldName);
+    auto* box = d.findChild<QCheckBox*>(QString::fromLatin1(f->FieldName));
+    if (f->Boolean == &SettingsRecord::rdoJoystick || f->Boolean == &SettingsRecord::rdoCTRL) {
+      EXPECT_EQ(box, nullptr);
+      continue;
+    }
+    ASSERT_NE(box, nullptr);
+    for (int i = 0; i < 2; ++i) {
+      box->setChecked(!box->isChecked());
+      EXPECT_EQ(rig.settings().*f->Boolean, box->isChecked());
+    }
+  }
+  for (const TestParameterRow& row : TestParameters) {
+    SCOPED_TRACE(row.FieldName);
+    auto* edit = d.findChild<QLineEdit*>(QString::fromLatin1(row.FieldName));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("4"));
+    EXPECT_EQ(rig.settings().*row.Text, "4");
+  }
+}
+
+// The archive's choice is one of the settings: loaded with them, refused with a password (said,
+// nothing stored, the window stays open), put back by Abbrechen, and kept by OK's one store in its
+// place in the key.
+TEST(SettingsDialog, TheArchiveChoiceIsStoredWithTheOtherSettings) {
+  const std::string server = "postgresql://praxis@db/sonavel";
+  SettingsRig rig("reg/full_utf8.reg", true, "\"Archive Server\"=\"" + server + "\"");
+  TfrmSettings& d = rig.dialog();
+  EXPECT_EQ(rig.settings().ArchiveServer, server);
+  d.ShowSettings();
+  EXPECT_TRUE(d.ArchivePage->rdoServer->isChecked());
+  EXPECT_EQ(d.ArchivePage->txtConnection->text().toStdString(), server);
+  const std::string before = ReadBytes(rig.Dir(KeyPath));
+
+  d.ArchivePage->txtConnection->setText(QStringLiteral("postgresql://praxis:geheim@db/sonavel"));
+  d.OK->click();
+  EXPECT_TRUE(rig.HostShowed(PasswordNotInSettingsText));
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(ReadBytes(rig.Dir(KeyPath)), before);
+  EXPECT_EQ(rig.settings().ArchiveServer, server);
+
+  d.ArchivePage->rdoLocal->setChecked(true);
+  d.Cancel->click();
+  EXPECT_FALSE(d.isVisible());
+  d.ShowSettings();
+  EXPECT_TRUE(d.ArchivePage->rdoServer->isChecked());
+  EXPECT_EQ(d.ArchivePage->txtConnection->text().toStdString(), server);
+
+  const bool time = rig.settings().IncludeTime;
+  d.IncludeTime->click();
+  d.OK->click();
+  EXPECT_FALSE(d.isVisible());
+  const std::string after = ReadBytes(rig.Dir(KeyPath));
+  const std::string line = "\"Archive Server\"=\"" + server + "\"";
+  EXPECT_NE(after.find(line), std::string::npos);
+  EXPECT_EQ(after.find(line) - after.find("\"Cal Filename\"="), before.find(line) - before.find("\"Cal Filename\"="));
+  EXPECT_LT(after.find(line), after.find("\"Catch Trials\"="));  // the values the key lacked follow
+  EXPECT_EQ(KeyFileStore(rig.keys.Paths()).OpenKey(KeyPaths::FirstOnly)->Value("Include Test Time")->Number,
+            time ? 0u : 1u);
 }
 
 TEST(SettingsDialog, Reject1stOnAnOpenedAudiogramRecomputesItsThresholds) {

@@ -1,4 +1,5 @@
 #include "model/settings.h"
+#include "model/parameters.h"
 
 #include <gtest/gtest.h>
 

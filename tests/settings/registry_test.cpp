@@ -403,6 +403,14 @@ TEST(OptionalRegistryFields, EachRowsDefaultIsTheRecordsInitialValue) {
   size_t at = RegistryFieldCount;
   for (const OptionalRegistryField& o : OptionalRegistryFields()) {
     SCOPED_TRACE(o.Field.ValueName);
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), o.Field.ValueName), seen.end());
+    seen.push_back(o.Field.ValueName);
+    // A value whose default says what its absence says is not written into a new key.
+    if (!o.WrittenAtDefault) {
+      ASSERT_EQ(o.Field.Type, RegistryFieldType::Text);
+      EXPECT_EQ(SettingsRecord{}.*o.Field.Text, o.DefaultText);
+      continue;
+    }
     ASSERT_LT(at, stored.size());
     EXPECT_EQ(stored[at].first, o.Field.ValueName);
     const RegistryValue& v = stored[at++].second;
@@ -410,8 +418,6 @@ TEST(OptionalRegistryFields, EachRowsDefaultIsTheRecordsInitialValue) {
       EXPECT_EQ(v.Text, o.DefaultText);
     else
       EXPECT_EQ(v.Number, o.DefaultNumber);
-    EXPECT_EQ(std::find(seen.begin(), seen.end(), o.Field.ValueName), seen.end());
-    seen.push_back(o.Field.ValueName);
   }
   EXPECT_EQ(at, stored.size());
 }
@@ -427,6 +433,7 @@ TEST(WriteRegistry, StoresEveryFieldInTheStoresOrderAndReadsBackTheSame) {
   s.WaveOutDevice = -1;
   s.GraphColours[ColourApplicationBackground] = ColourButtonFace;
   s.MixerDeviceName = "hw:CARD=PCH";
+  s.ArchiveServer = "postgresql://praxis@db/sonavel";
   WriteRegistry(store, s);
 
   // The 47 in the store's order, the program's own after them.

@@ -14,7 +14,7 @@ namespace sonavel {
 namespace {
 
 TEST(SettingsBounds, TableOfLeavingAField) {
-  using F = BoundedField;
+  using F = TestParameter;
   struct Case {
     F field;
     const char* typed;
@@ -50,6 +50,9 @@ TEST(SettingsBounds, TableOfLeavingAField) {
       {F::BeepTimeEdit, "5.01", "5"},
       {F::BeepTimeEdit, "-0,01", "0"},
       {F::BeepTimeEdit, "1e1", "5"},
+      // The two fields without bounds keep whatever is typed.
+      {F::LevelStep, "abc", "abc"},
+      {F::LevelStart, "-200", "-200"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(BoundedFieldText(c.field, c.typed), c.left) << static_cast<int>(c.field) << " \"" << c.typed << "\"";
@@ -57,10 +60,10 @@ TEST(SettingsBounds, TableOfLeavingAField) {
 
 TEST(SettingsBounds, EachFieldItsOwnText) {
   SettingsRecord s;
-  BoundedFieldOf(s, BoundedField::PauseTimeEdit) = "x";
+  TestParameterText(s, TestParameter::PauseTimeEdit) = "x";
   EXPECT_EQ(s.PauseTimeEdit, "x");
   EXPECT_EQ(s.BeepTimeEdit, "1");
-  BoundedFieldOf(s, BoundedField::ReverseEdit) = "y";
+  TestParameterText(s, TestParameter::ReverseEdit) = "y";
   EXPECT_EQ(s.ReverseEdit, "y");
   EXPECT_EQ(s.TestTimeEdit, "30");
 }
