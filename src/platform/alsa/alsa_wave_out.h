@@ -60,7 +60,7 @@ class AlsaWaveOut : public WaveOut {
   std::string LastError() const override;
 
   // The silence kept queued ahead of a tone: about the time from a submit to the tone's onset.
-  static constexpr unsigned TargetLatencyUsec = 40000;
+  static constexpr unsigned TargetLatencyUsec = 20000;
   // The PCM's buffer asked for (a device may give less: then a tone goes in as it drains) and
   // its period.
   static constexpr unsigned BufferUsec = 2000000;

@@ -51,7 +51,7 @@ class PulseWaveOut : public WaveOut {
   std::string LastError() const override { return lastError_; }
 
   // The target latency the stream asks for.
-  static constexpr uint32_t TargetLatencyUsec = 40000;
+  static constexpr uint32_t TargetLatencyUsec = 20000;
   // How much of a tone goes to the server at once (a looped tone goes in pieces of this).
   static constexpr uint32_t WriteAheadSeconds = 2;
 
