@@ -60,7 +60,9 @@ class AlsaWaveOut : public WaveOut {
   std::string LastError() const override;
 
   // The silence kept queued ahead of a tone: about the time from a submit to the tone's onset.
-  static constexpr unsigned TargetLatencyUsec = 20000;
+  // Not less: the PCM in front of a PipeWire server with its period of 1024 frames does not
+  // start on 20 ms.
+  static constexpr unsigned TargetLatencyUsec = 30000;
   // The PCM's buffer asked for (a device may give less: then a tone goes in as it drains) and
   // its period.
   static constexpr unsigned BufferUsec = 2000000;

@@ -50,7 +50,8 @@ class PulseWaveOut : public WaveOut {
   bool CloseStopsAtOnce() const override { return true; }
   std::string LastError() const override { return lastError_; }
 
-  // The target latency the stream asks for.
+  // The target latency the stream asks for: the silence queued ahead of a tone, which the next
+  // tone follows, so the pause between two tones is this much longer than its buffer's.
   static constexpr uint32_t TargetLatencyUsec = 20000;
   // How much of a tone goes to the server at once (a looped tone goes in pieces of this).
   static constexpr uint32_t WriteAheadSeconds = 2;
