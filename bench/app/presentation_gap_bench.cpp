@@ -5,8 +5,8 @@
 // presented one after the other. What comes on top is the time from the buffer's end to the
 // driver's word that it has played out, the next buffer's synthesis and the output's latency.
 //   tests/integration/with_pulse.sh build/default/bench/sonavel_app_bench --benchmark_filter=Gap
-// The program's ALSA driver (through the ALSA PCM in front of the server) with
-// SONAVEL_TEST_AUDIO=alsa.
+// The program's ALSA driver (through the ALSA "default" PCM in front of the server) with
+// SONAVEL_TEST_AUDIO=alsa in the environment.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -135,6 +135,17 @@ TEST(SetOutputLevels, EdgesOfTheEntryAndTheMixer) {
   EXPECT_EQ(LastSet(m.driver, 0x11), (std::vector<int32_t>{0, 0}));      // GainLevel 0
 }
 
+// The version word of a sound server's or alsa-lib's version text, as the device list shows it.
+TEST(VersionWordFromText, MajorAndMinorEachInAByte) {
+  const std::pair<const char*, uint32_t> cases[] = {
+      {"16.1", 0x1001},        {"1.2.8", 0x0102},  {"15.0.0-rc1", 0x0F00}, {"0.3.65", 0x0003},
+      {"7", 0x0700},           {"300.400", 0xFFFF}, {"", 0},               {"pulse 16.1", 0},
+      {"1.x", 0x0100},
+  };
+  for (const auto& [text, word] : cases) EXPECT_EQ(VersionWordFromText(text), word) << text;
+  EXPECT_EQ(WaveOutEntryText({"Karte", VersionWordFromText("1.2.8"), ""}), "Karte Driver Version 1.2");
+}
+
 // ---------------------------------------------------------------------------------------------
 
 struct Playback {

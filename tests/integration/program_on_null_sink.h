@@ -64,7 +64,8 @@ class NullSinkProgram : private RunObserver {
     const char separator = Main().GetSession().Regional.DecimalSeparator;
     for (std::string* field : {&settings_.BeepTimeEdit, &settings_.PauseTimeEdit, &settings_.LevelStep})
       std::replace(field->begin(), field->end(), '.', separator);
-    settings_.WaveOutDevice = FindWaveDevice();
+    // ALSA: the first PCM, "default", which plays to the server's default sink.
+    settings_.WaveOutDevice = options.Drivers.audio == "alsa" ? 0 : FindWaveDevice();
     settings_.MixerDevice = FindMixerDevice();
     if (options.Drivers.audio == "pulse" && !program_->Drivers().useEndpointVolume)
       Error = "the program found no sound server";
