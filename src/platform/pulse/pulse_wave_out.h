@@ -52,7 +52,7 @@ class PulseWaveOut : public WaveOut {
 
   // The target latency the stream asks for: the silence queued ahead of a tone, which the next
   // tone follows, so the pause between two tones is this much longer than its buffer's.
-  static constexpr uint32_t TargetLatencyUsec = 20000;
+  static constexpr uint32_t TargetLatencyUsec = 15000;
   // How much of a tone goes to the server at once (a looped tone goes in pieces of this).
   static constexpr uint32_t WriteAheadSeconds = 2;
 
