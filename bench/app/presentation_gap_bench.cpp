@@ -1,9 +1,12 @@
 // The pause between two presentations as the listener hears it, on the real driver: the desktop
 // program runs a short New Test on the null sink of a private sound server, its monitor is
 // recorded, and each time from a tone's last sample to the next tone's first sample is compared
-// with the nominal pause (the silence at the end of each presentation's buffer). What comes on
-// top is the poll of the done flag, the next buffer's synthesis and the server's latency.
+// with the nominal pause (the silence at the end of each presentation's buffer), between two tones
+// presented one after the other. What comes on top is the time from the buffer's end to the
+// driver's word that it has played out, the next buffer's synthesis and the output's latency.
 //   tests/integration/with_pulse.sh build/default/bench/sonavel_app_bench --benchmark_filter=Gap
+// The program's ALSA driver (through the ALSA "default" PCM in front of the server) with
+// SONAVEL_TEST_AUDIO=alsa in the environment.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -45,7 +48,13 @@ void BM_PresentationGapOnTheNullSink(benchmark::State& state) {
     // The ramps' outermost samples round to zero: half of what is missing from a tone's length
     // lies before its first non-zero sample, half after its last.
     auto edge = [&](const Burst& b) { return (beepFrames - static_cast<double>(b.end - b.begin)) / 2; };
+    // Only between two tones presented one after the other: a silent presentation between them
+    // is a pause of its own.
+    std::vector<bool> afterTone;  // per tone: the presentation before it was a tone
+    for (size_t i = 0; i < program.Started.size(); ++i)
+      if (!program.Started[i]) afterTone.push_back(i > 0 && !program.Started[i - 1]);
     for (size_t i = 1; i < bursts.size(); ++i) {
+      if (!afterTone[i]) continue;
       const double end = static_cast<double>(bursts[i - 1].end) + edge(bursts[i - 1]);
       const double begin = static_cast<double>(bursts[i].begin) - edge(bursts[i]);
       gaps.push_back((begin - end) / 44.1);

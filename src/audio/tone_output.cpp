@@ -1,5 +1,8 @@
 #include "audio/tone_output.h"
 
+#include <utility>
+#include <vector>
+
 #include "mixer/mix_control.h"
 
 namespace sonavel {
@@ -25,51 +28,38 @@ int32_t ToneOutput::Fail(int32_t code) {
   return code;
 }
 
-int32_t ToneOutput::Open(int32_t device) {
+int32_t ToneOutput::OpenToneOutput(int32_t device) {
   // One device at a time: a second open replaces the first.
   if (open_) Stop();
   failure_.clear();
   written_ = false;
-  header_ = {};
   ++generation_;
   const int32_t r = driver_.Open(device);
   open_ = r == WaveOk;
   return Fail(r);
 }
 
-int32_t ToneOutput::OpenToneOutput(int32_t device) { return Open(device); }
-
-void ToneOutput::Fill(const ToneBuffer& buffer) {
-  header_.Data.assign(buffer.Data(), buffer.Data() + buffer.Size());
-  asFloat_ = open_ && driver_.TakesFloat();
-  if (asFloat_)
-    RenderFloat(buffer, header_.Samples);
-  else
-    header_.Samples.clear();
-}
-
-int32_t ToneOutput::Submit(uint32_t loops) {
-  const int32_t r = asFloat_ ? driver_.WriteFloat(header_.Samples.data(), header_.Samples.size() / 2, loops)
-                             : driver_.Write(header_.Data.data(), header_.Data.size(), loops);
-  written_ = r == WaveOk;
-  return Fail(r);
-}
-
-int32_t ToneOutput::PlayToneBuffer(const ToneBuffer& buffer) {
+int32_t ToneOutput::Play(const ToneBuffer& buffer, uint32_t loops) {
   if (!open_) {
     if (failure_.empty()) failure_ = WaveResultText(WaveInvalidHandle);
     return WaveInvalidHandle;
   }
-  Fill(buffer);
-  header_.Flags = WHDR_PREPARED;
-  header_.Loops = 1;
-  return Submit(1);
+  // One rendering per buffer, in the device's own form: the floats go over to the driver whole,
+  // the bytes are copied by it once.
+  int32_t r = WaveOk;
+  if (driver_.TakesFloat()) {
+    std::vector<float> samples;
+    RenderFloat(buffer, samples);
+    r = driver_.WriteFloat(std::move(samples), loops);
+  } else {
+    r = driver_.Write(buffer.Data(), buffer.Size(), loops);
+  }
+  written_ = r == WaveOk;
+  return Fail(r);
 }
 
 bool ToneOutput::ToneDone() {
-  if (Failed() || !open_) return true;
-  if (header_.Flags & WHDR_DONE) return true;
-  if (!written_) return true;  // nothing is playing
+  if (Failed() || !open_ || !written_) return true;  // nothing is playing
   switch (driver_.Poll()) {
     case WaveState::Playing:
       return false;
@@ -78,37 +68,22 @@ bool ToneOutput::ToneDone() {
       return true;
     case WaveState::Idle:
     case WaveState::Done:
-      header_.Flags |= WHDR_DONE;
       return true;
   }
   return true;
 }
 
+void ToneOutput::WaitToneDone(int32_t milliseconds) {
+  if (!Failed() && open_ && written_) driver_.WaitPlayed(milliseconds);
+}
+
 void ToneOutput::CloseToneOutput() {
-  header_.Flags &= ~WHDR_PREPARED;
   if (open_) Stop();
 }
 
-int32_t ToneOutput::PreparePlay(int32_t DeviceID, const ToneBuffer& Memory, int32_t loops) {
-  const int32_t r = Open(DeviceID);
-  Fill(Memory);
-  header_.Flags = (loops == 1 ? 0u : WHDR_BEGINLOOP | WHDR_ENDLOOP);
-  header_.Loops = static_cast<uint32_t>(loops);
-  if (r == WaveOk) header_.Flags |= WHDR_PREPARED;
-  return r;
-}
-
-int32_t ToneOutput::StartPlay() {
-  if (!open_) {
-    if (failure_.empty()) failure_ = WaveResultText(WaveInvalidHandle);
-    return WaveInvalidHandle;
-  }
-  return Submit((header_.Flags & WHDR_BEGINLOOP) ? header_.Loops : 1);
-}
-
-void ToneOutput::FinishPlay() {
-  header_.Flags &= ~WHDR_PREPARED;
-  if (open_) Stop();
+int32_t ToneOutput::PlayLooped(int32_t device, const ToneBuffer& buffer) {
+  const int32_t r = OpenToneOutput(device);
+  return r == WaveOk ? Play(buffer, UINT32_MAX) : r;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,11 +1,12 @@
-// Bringing a ToneBuffer to the headphones at a calibrated level: the one open wave-output device
-// with its buffer header, played once per presentation (the test) or looped until stopped (the
-// calibration tone), and the mixer levels that lie outside the samples.
+// Bringing a ToneBuffer to the headphones at a calibrated level: the one open wave-output device,
+// given each buffer once, rendered in the form the device plays (float samples where it takes
+// them, else the buffer's 16-bit bytes), played once per presentation (the test) or looped until
+// stopped (the calibration and compatibility tones); and the mixer levels that lie outside the
+// samples.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "audio/endpoint_volume.h"
 #include "audio/tone_synthesis.h"
@@ -14,32 +15,6 @@
 #include "mixer/mixer_discovery.h"
 
 namespace sonavel {
-
-// Header flags.
-constexpr uint32_t WHDR_DONE = 0x01;
-constexpr uint32_t WHDR_PREPARED = 0x02;
-constexpr uint32_t WHDR_BEGINLOOP = 0x04;
-constexpr uint32_t WHDR_ENDLOOP = 0x08;
-
-// The one format of every playback.
-struct WaveFormat {
-  uint16_t wFormatTag = 1;  // PCM
-  uint16_t nChannels = 2;
-  uint32_t nSamplesPerSec = 44100;
-  uint32_t nAvgBytesPerSec = 176400;
-  uint16_t nBlockAlign = 4;
-  uint16_t wBitsPerSample = 16;
-  uint16_t cbSize = 0;
-};
-
-struct WaveHeader {
-  std::vector<uint8_t> Data;  // the device's own copy of the submitted bytes
-  // The same frames as float samples (RenderFloat), for a device that takes floats; empty for a
-  // device of 16 bits, which is given the bytes.
-  std::vector<float> Samples;
-  uint32_t Flags = 0;
-  uint32_t Loops = 0;
-};
 
 // The wave-output device of the program. Status-returning calls give a WaveResult (0 = ok).
 // Unlike a device that is only polled, a failure is never silent: a device that fails to open
@@ -51,20 +26,22 @@ class ToneOutput {
   ~ToneOutput();
   ToneOutput(const ToneOutput&) = delete;
 
-  // The test: open, then per presentation PlayToneBuffer and poll ToneDone, then close.
+  // The test: open, then per presentation PlayToneBuffer and wait for ToneDone, then close.
   int32_t OpenToneOutput(int32_t device);
-  int32_t PlayToneBuffer(const ToneBuffer& buffer);
+  int32_t PlayToneBuffer(const ToneBuffer& buffer) { return Play(buffer, 1); }
   bool ToneDone();
+  // Returns once the buffer has played out (or the device failed), after `milliseconds` at the
+  // latest; at once when nothing plays.
+  void WaitToneDone(int32_t milliseconds);
   // The buffer last played ran dry on its way out, so it was not heard whole; asked once it is
   // done.
   bool ToneInterrupted() const { return open_ && written_ && driver_.Interrupted(); }
+  // Silences and closes the device (the test's end, a calibration tone's stop).
   void CloseToneOutput();
 
-  // The calibration tone: open and prepare a header looped `loops` times (-1 = endless), start
-  // it with StartPlay, stop it with FinishPlay.
-  int32_t PreparePlay(int32_t DeviceID, const ToneBuffer& Memory, int32_t loops);
-  int32_t StartPlay();
-  void FinishPlay();
+  // The calibration tone: opens `device` and plays the buffer looped endlessly until
+  // CloseToneOutput.
+  int32_t PlayLooped(int32_t device, const ToneBuffer& buffer);
 
   bool IsOpen() const { return open_; }
   // Counts the opens: whoever opened the device can tell whether it is still its own.
@@ -73,25 +50,18 @@ class ToneOutput {
   // What went wrong, for the user: "" while nothing failed.
   const std::string& FailureText() const { return failure_; }
 
-  const WaveFormat Format{};
-  const WaveHeader& Header() const { return header_; }
-
  private:
-  int32_t Open(int32_t device);
   // Silences and closes the device: without the reset where the driver's close stops at once.
   void Stop();
   int32_t Fail(int32_t code);
-  // The header's frames for the open device: the buffer's bytes, and its float frames when the
-  // device takes them.
-  void Fill(const ToneBuffer& buffer);
-  int32_t Submit(uint32_t loops);
+  // Renders the buffer in the open device's form and hands it over, played `loops` times in a
+  // row.
+  int32_t Play(const ToneBuffer& buffer, uint32_t loops);
 
   WaveOut& driver_;
-  WaveHeader header_;
   bool open_ = false;
   bool written_ = false;
   uint64_t generation_ = 0;
-  bool asFloat_ = false;  // the header's frames go to the device as floats
   std::string failure_;
 };
 

@@ -1,5 +1,8 @@
 #include "audio/wave_out.h"
 
+#include <chrono>
+#include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "audio/tone_synthesis.h"
@@ -11,16 +14,28 @@ std::string WaveOutEntryText(const WaveOutCaps& caps) {
   return caps.Name + " Driver Version " + DriverVersionText(caps.DriverVersion & 0xFFFF);
 }
 
+uint32_t VersionWordFromText(const std::string& version) {
+  unsigned major = 0, minor = 0;
+  if (std::sscanf(version.c_str(), "%u.%u", &major, &minor) < 1) return 0;
+  return ((major > 255 ? 255 : major) << 8) | (minor > 255 ? 255 : minor);
+}
+
 WaveState PlayoutState(bool playedOut, double elapsedSeconds, double durationSeconds) {
   if (playedOut && elapsedSeconds >= durationSeconds) return WaveState::Done;
   if (elapsedSeconds > durationSeconds + PlayoutStallSeconds) return WaveState::Failed;
   return WaveState::Playing;
 }
 
-int32_t WaveOut::WriteFloat(const float* samples, size_t frames, uint32_t loops) {
+int32_t WaveOut::WriteFloat(std::vector<float>&& samples, uint32_t loops) {
+  const size_t frames = samples.size() / 2;
   std::vector<uint8_t> bytes(frames * BytesPerFrame);
-  SixteenBitFromFloat(samples, frames, bytes.data());
+  SixteenBitFromFloat(samples.data(), frames, bytes.data());
   return Write(bytes.data(), bytes.size(), loops);
+}
+
+void WaveOut::WaitPlayed(int32_t milliseconds) {
+  if (milliseconds > 0 && Poll() == WaveState::Playing)
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 std::string WaveResultText(int32_t code) {

@@ -1,7 +1,7 @@
 // The wave-output driver the core plays through: a device list, one open device at a time in
-// the one format of the program (44100 Hz, 16-bit, stereo PCM), a buffer submitted once or
-// looped, a done flag that is polled, reset and close. Every call returns a status. A device
-// that plays 32-bit float samples says so (TakesFloat) and then also takes the same frames as
+// the one format of the program (44100 Hz, stereo PCM), a buffer handed over once and played once
+// or looped, its state polled or waited for, reset and close. Every call returns a status. A
+// device that plays 32-bit float samples says so (TakesFloat) and is then given the frames as
 // floats, so that a tone near the threshold is not a few 16-bit counts.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace sonavel {
 
@@ -36,6 +37,10 @@ struct WaveOutCaps {
   // for the default device (WaveMapper), which is whatever the system makes the default.
   std::string Identifier;
 };
+
+// A version text "major.minor..." (a sound server's, alsa-lib's) as a version word: major << 8 |
+// minor, each limited to a byte; 0 when the text does not start with a number.
+uint32_t VersionWordFromText(const std::string& version);
 
 // The entry text of a device list: name + " Driver Version " + major + "." + minor.
 std::string WaveOutEntryText(const WaveOutCaps& caps);
@@ -66,18 +71,23 @@ class WaveOut {
   virtual int32_t GetDevCaps(int32_t device, WaveOutCaps& caps) = 0;
   // Opens device `device` (WaveMapper = the default) with the program's format.
   virtual int32_t Open(int32_t device) = 0;
-  // Submits `size` bytes of frames, played `loops` times in a row (0 counts as 1); the driver
-  // keeps its own copy, so the caller may change its buffer at once.
+  // Submits `size` bytes of 16-bit frames, played `loops` times in a row (0 counts as 1); the
+  // driver keeps its own copy, so the caller may change its buffer at once.
   virtual int32_t Write(const uint8_t* data, size_t size, uint32_t loops) = 0;
   // Whether the open device plays float frames at their precision; false for a device of 16
   // bits (the default) and while none is open.
   virtual bool TakesFloat() const { return false; }
-  // Submits `frames` frames of interleaved float samples (left, right; a 16-bit sample s is
-  // s / 32768), played `loops` times in a row (0 counts as 1); the driver keeps its own copy.
-  // The default rounds them to 16 bits (halves to even, saturating) and writes those.
-  virtual int32_t WriteFloat(const float* samples, size_t frames, uint32_t loops);
+  // Submits interleaved float samples (left, right; a 16-bit sample s is s / 32768), played
+  // `loops` times in a row (0 counts as 1). The driver takes the samples over and plays from
+  // them. The default rounds them to 16 bits (halves to even, saturating) and writes those.
+  virtual int32_t WriteFloat(std::vector<float>&& samples, uint32_t loops);
   // Polls the buffer last written.
   virtual WaveState Poll() = 0;
+  // Returns as soon as the buffer last written has played out or the device failed, and after
+  // `milliseconds` at the latest; Poll then tells which. Returns at once when nothing plays. The
+  // default sleeps the whole time while a buffer plays; a driver that knows when its buffer ends
+  // wakes the caller then.
+  virtual void WaitPlayed(int32_t milliseconds);
   // Whether the buffer last written ran dry on its way out (the device or the sound server had
   // nothing to play for a moment, so the listener heard a gap in it); cleared by the next write.
   // A device that cannot tell says false.

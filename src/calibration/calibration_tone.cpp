@@ -48,12 +48,11 @@ bool LoopedTone::Play(int32_t device, int32_t frequency, double level, ChannelGa
   Stop();
   buffer_ = ToneBuffer{};
   CreateSound(frequency, level, 1.0, 0.0, buffer_, true, gains.Left, gains.Right);
-  int32_t r = output_.PreparePlay(device, buffer_, -1);
-  if (r == WaveOk) r = output_.StartPlay();
+  const int32_t r = output_.PlayLooped(device, buffer_);
   if (r != WaveOk) {
     // A lit lamp over silence would mislead: the user must know that no tone plays.
     const std::string why = output_.FailureText().empty() ? WaveResultText(r) : output_.FailureText();
-    output_.FinishPlay();
+    output_.CloseToneOutput();
     buffer_ = ToneBuffer{};
     host_.MessageBox(std::string(ToneFailedText) + why, "", MessageIcon::Error, ButtonOk);
     return false;
@@ -69,7 +68,7 @@ bool LoopedTone::Play(int32_t device, int32_t frequency, double level, ChannelGa
 
 void LoopedTone::Stop() {
   if (!playing_) return;
-  if (output_.OpenGeneration() == generation_) output_.FinishPlay();
+  if (output_.OpenGeneration() == generation_) output_.CloseToneOutput();
   buffer_ = ToneBuffer{};
   playing_ = false;
 }

@@ -97,9 +97,9 @@ int RunPlay(const std::vector<std::string>& args, Io& io) {
   CreateSound(static_cast<int32_t>(freq), level, 1, 0, tone, true, gains.Left, gains.Right);
 
   ToneOutput& out = session->Output;
-  if (out.PreparePlay(device, tone, -1) != WaveOk || out.StartPlay() != WaveOk) {
+  if (out.PlayLooped(device, tone) != WaveOk) {
     const std::string why = out.FailureText();
-    out.FinishPlay();
+    out.CloseToneOutput();
     throw RunError("device " + shown + ": " + why);
   }
   const double start = host.MonotonicSeconds();
@@ -107,11 +107,11 @@ int RunPlay(const std::vector<std::string>& args, Io& io) {
     host.Sleep(50);
     if (out.ToneDone() && out.Failed()) {
       const std::string why = out.FailureText();
-      out.FinishPlay();
+      out.CloseToneOutput();
       throw RunError("device " + shown + ": " + why);
     }
   }
-  out.FinishPlay();
+  out.CloseToneOutput();
   io.out << "played " << freq << " Hz at " << level << " dBFS on the " << ear << " channel of device "
          << shown << " (" << drivers.audioSystem << ") for " << seconds << " s\n";
   return ExitOk;

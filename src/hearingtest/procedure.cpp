@@ -130,7 +130,8 @@ bool TestProcedure::WaitForTone(ResponseSource source, double onset, Polls& poll
     ReadKeyboard(source);
     polls.Add(sound_.PollResponse(source), host_.MonotonicSeconds() - onset);
     host_.ProcessMessages();
-    host_.Sleep(PollMilliseconds);
+    // Up to the next poll, or less when the device says the buffer has played out.
+    sound_.WaitTone(host_, PollMilliseconds);
     if (OutputChanged()) return false;
     if (sound_.ToneDone()) return !sound_.Failed();
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/tone_synthesis.h"
+#include "core/host.h"
 #include "hearingtest/response_button.h"
 
 namespace sonavel {
@@ -20,6 +21,10 @@ class TestSound {
   virtual bool PlayToneBuffer(const ToneBuffer& buffer) = 0;
   // True once the buffer has been played, or once the device failed.
   virtual bool ToneDone() = 0;
+  // The wait between two polls of the response: returns once the buffer has played (or the
+  // device failed), after `milliseconds` at the latest. A device that cannot tell when its
+  // buffer ends sleeps the whole time on the host's clock.
+  virtual void WaitTone(Host& host, int32_t milliseconds) { host.Sleep(milliseconds); }
   virtual bool Failed() const = 0;
   // The buffer last played was interrupted on its way out (the device ran dry for a moment), so
   // the listener did not hear it whole; asked once it is done.

@@ -41,6 +41,8 @@ class DeviceTestSound : public TestSound {
   }
   bool PlayToneBuffer(const ToneBuffer& buffer) override { return output_.PlayToneBuffer(buffer) == 0; }
   bool ToneDone() override { return output_.ToneDone(); }
+  // The driver wakes the wait when the buffer has played out, not at the next whole poll.
+  void WaitTone(Host&, int32_t milliseconds) override { output_.WaitToneDone(milliseconds); }
   bool Failed() const override { return !gone_.empty() || output_.Failed(); }
   bool ToneInterrupted() const override { return output_.ToneInterrupted(); }
   std::string FailureText() const override { return gone_.empty() ? output_.FailureText() : gone_; }

@@ -135,6 +135,17 @@ TEST(SetOutputLevels, EdgesOfTheEntryAndTheMixer) {
   EXPECT_EQ(LastSet(m.driver, 0x11), (std::vector<int32_t>{0, 0}));      // GainLevel 0
 }
 
+// The version word of a sound server's or alsa-lib's version text, as the device list shows it.
+TEST(VersionWordFromText, MajorAndMinorEachInAByte) {
+  const std::pair<const char*, uint32_t> cases[] = {
+      {"16.1", 0x1001},        {"1.2.8", 0x0102},  {"15.0.0-rc1", 0x0F00}, {"0.3.65", 0x0003},
+      {"7", 0x0700},           {"300.400", 0xFFFF}, {"", 0},               {"pulse 16.1", 0},
+      {"1.x", 0x0100},
+  };
+  for (const auto& [text, word] : cases) EXPECT_EQ(VersionWordFromText(text), word) << text;
+  EXPECT_EQ(WaveOutEntryText({"Karte", VersionWordFromText("1.2.8"), ""}), "Karte Driver Version 1.2");
+}
+
 // ---------------------------------------------------------------------------------------------
 
 struct Playback {
@@ -171,7 +182,7 @@ TEST(ToneOutput, PresentationsAreDoneAfterTheirDuration) {
     const double took = p.WaitDone();
     EXPECT_GE(took + 1e-9, beep + pause);
     EXPECT_LT(took, beep + pause + 0.05 + 1e-9);
-    EXPECT_TRUE(p.out.Header().Flags & WHDR_DONE);
+    EXPECT_TRUE(p.out.ToneDone());
   }
   ASSERT_EQ(p.wave.Submissions().size(), 2u);
   EXPECT_EQ(p.wave.Submissions()[0].bytes.size(), 352800u);
@@ -182,44 +193,66 @@ TEST(ToneOutput, PresentationsAreDoneAfterTheirDuration) {
   EXPECT_FALSE(p.out.Failed());
 }
 
-TEST(ToneOutput, TheFormatIsFixed) {
-  Playback p;
-  const WaveFormat& f = p.out.Format;
-  EXPECT_EQ(f.wFormatTag, 1);
-  EXPECT_EQ(f.nChannels, 2);
-  EXPECT_EQ(f.nSamplesPerSec, 44100u);
-  EXPECT_EQ(f.nAvgBytesPerSec, 176400u);
-  EXPECT_EQ(f.nBlockAlign, 4);
-  EXPECT_EQ(f.wBitsPerSample, 16);
-  EXPECT_EQ(f.cbSize, 0);
+// The wait between two polls ends when the buffer has played out, not at the next whole poll: on
+// the host's clock at the buffer's end (rounded up to the millisecond), and never before it. It
+// returns at once when nothing plays, and it sleeps the whole time while the buffer plays on.
+TEST(ToneOutput, TheWaitEndsWhenTheBufferHasPlayed) {
+  struct Case {
+    double beep, pause;
+    std::vector<double> wakes;  // seconds since the submit
+  };
+  const Case cases[] = {
+      {0.1, 0.0, {0.05, 0.1}},
+      {0.1, 0.023, {0.05, 0.1, 0.123}},
+      {0.0, 0.0123, {0.013}},  // 542 frames: 12.29 ms
+  };
+  for (const Case& c : cases) {
+    Playback p;
+    ASSERT_EQ(p.out.OpenToneOutput(0), WaveOk);
+    const double start = p.host.Seconds();
+    ASSERT_EQ(p.out.PlayToneBuffer(Tone(c.beep, c.pause)), WaveOk);
+    std::vector<double> wakes;
+    while (!p.out.ToneDone() && wakes.size() < 10) {
+      p.out.WaitToneDone(50);
+      wakes.push_back(p.host.Seconds() - start);
+    }
+    ASSERT_EQ(wakes.size(), c.wakes.size()) << c.beep << " " << c.pause;
+    for (size_t i = 0; i < wakes.size(); ++i) EXPECT_NEAR(wakes[i], c.wakes[i], 1e-9) << i;
+    const double end = p.host.Seconds();
+    p.out.WaitToneDone(50);  // played out: no wait
+    EXPECT_EQ(p.host.Seconds(), end);
+    p.out.CloseToneOutput();
+    p.out.WaitToneDone(50);  // closed
+    EXPECT_EQ(p.host.Seconds(), end);
+  }
 }
 
-TEST(ToneOutput, ALoopedToneRepeatsEverySecondUntilFinishPlay) {
+TEST(ToneOutput, ALoopedToneRepeatsEverySecondUntilClosed) {
   Playback p;
   const ToneBuffer b = Tone(1, 0);
   ASSERT_EQ(b.FrameCount(), 44100u);
-  EXPECT_EQ(p.out.PreparePlay(WaveMapper, b, -1), WaveOk);
-  EXPECT_EQ(p.out.Header().Loops, 0xFFFFFFFFu);
-  EXPECT_EQ(p.out.Header().Flags & (WHDR_BEGINLOOP | WHDR_ENDLOOP), 12u);
-  EXPECT_TRUE(p.wave.Submissions().empty());  // the caller starts it
-  EXPECT_EQ(p.out.StartPlay(), WaveOk);
-  p.host.Sleep(3250);
+  EXPECT_EQ(p.out.PlayLooped(WaveMapper, b), WaveOk);
+  ASSERT_EQ(p.wave.Submissions().size(), 1u);
+  EXPECT_EQ(p.wave.Submissions()[0].bytes, b.Bytes());
+  p.out.WaitToneDone(50);  // an endless loop: the wait lasts its whole time
+  EXPECT_NEAR(p.host.Seconds(), 0.05, 1e-9);
+  p.host.Sleep(3200);
   size_t frame = 0;
   const auto* s = p.wave.PlayingAt(p.host.Seconds(), &frame);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->loops, 0xFFFFFFFFu);
   EXPECT_EQ(frame, 11025u);  // a quarter into the fourth repetition
   EXPECT_FALSE(p.out.ToneDone());
-  p.out.FinishPlay();
+  p.out.CloseToneOutput();
   EXPECT_EQ(p.wave.PlayingAt(p.host.Seconds() + 0.01), nullptr);
   EXPECT_FALSE(p.wave.IsOpen());
 
-  // loops 1 plays once, without loop flags.
-  EXPECT_EQ(p.out.PreparePlay(0, b, 1), WaveOk);
-  EXPECT_EQ(p.out.Header().Flags & 12u, 0u);
-  p.out.StartPlay();
+  // A presentation after it plays once.
+  ASSERT_EQ(p.out.OpenToneOutput(0), WaveOk);
+  EXPECT_EQ(p.out.PlayToneBuffer(b), WaveOk);
+  EXPECT_EQ(p.wave.Submissions().back().loops, 1u);
   EXPECT_NEAR(p.WaitDone(), 1.0, 0.051);
-  p.out.FinishPlay();
+  p.out.CloseToneOutput();
 }
 
 // A device that fails is reported, and ToneDone ends the caller's wait.
@@ -251,10 +284,10 @@ TEST(ToneOutput, DeviceFailuresEndTheWait) {
   Playback p;
   p.wave.FailOpen = true;
   const ToneBuffer b = Tone(1, 0);
-  EXPECT_NE(p.out.PreparePlay(0, b, -1), WaveOk);
-  EXPECT_NE(p.out.StartPlay(), WaveOk);
+  EXPECT_NE(p.out.PlayLooped(0, b), WaveOk);
   EXPECT_TRUE(p.out.Failed());
-  p.out.FinishPlay();
+  EXPECT_TRUE(p.wave.Submissions().empty());
+  p.out.CloseToneOutput();
   p.wave.FailOpen = false;
   EXPECT_EQ(p.out.OpenToneOutput(0), WaveOk);  // a new open starts clean
   EXPECT_FALSE(p.out.Failed());
@@ -278,14 +311,13 @@ TEST(ToneOutput, ClosesWithoutAResetWhereTheCloseStopsAtOnce) {
       ToneOutput out(wave);
       const ToneBuffer b = Tone(1, 1);
       if (looped) {
-        ASSERT_EQ(out.PreparePlay(0, b, -1), WaveOk);
-        ASSERT_EQ(out.StartPlay(), WaveOk);
+        ASSERT_EQ(out.PlayLooped(0, b), WaveOk);
       } else {
         ASSERT_EQ(out.OpenToneOutput(0), WaveOk);
         ASSERT_EQ(out.PlayToneBuffer(b), WaveOk);
       }
       host.Sleep(500);
-      looped ? out.FinishPlay() : out.CloseToneOutput();
+      out.CloseToneOutput();
       EXPECT_EQ(wave.ResetCount, quick ? 0 : 1) << quick << looped;
       EXPECT_EQ(wave.CloseCount, 1) << quick << looped;
       EXPECT_EQ(wave.PlayingAt(host.Seconds() + 0.01), nullptr) << quick << looped;
@@ -312,15 +344,24 @@ TEST(ToneOutput, TellsABufferThatRanDry) {
 }
 
 // A simulated device that takes float frames: it keeps what WriteFloat is given and plays it on
-// the host's clock as the default conversion to 16 bits gives it.
+// the host's clock as the default conversion to 16 bits gives it; it counts the 16-bit writes.
 class FloatSimWaveOut : public SimWaveOut {
  public:
   using SimWaveOut::SimWaveOut;
   bool TakesFloat() const override { return IsOpen() && takesFloat; }
-  int32_t WriteFloat(const float* samples, size_t frames, uint32_t loops) override {
-    floatWrites.emplace_back(samples, samples + 2 * frames);
-    return WaveOut::WriteFloat(samples, frames, loops);
+  int32_t WriteFloat(std::vector<float>&& samples, uint32_t loops) override {
+    floatWrites.push_back(samples);
+    inFloat = true;
+    const int32_t r = WaveOut::WriteFloat(std::move(samples), loops);
+    inFloat = false;
+    return r;
   }
+  int32_t Write(const uint8_t* data, size_t size, uint32_t loops) override {
+    if (!inFloat) ++byteWrites;
+    return SimWaveOut::Write(data, size, loops);
+  }
+  bool inFloat = false;
+  int byteWrites = 0;
   bool takesFloat = true;
   std::vector<std::vector<float>> floatWrites;
 };
@@ -339,9 +380,8 @@ TEST(ToneOutput, ADeviceThatTakesFloatIsGivenTheFloatFramesAndOtherwiseTheBytes)
     ToneBuffer b;
     CreateSound(1000, -80, 0.5, 0.1, b, true, 0, 1);
     if (c.looped) {
-      ASSERT_EQ(out.PreparePlay(0, b, -1), WaveOk) << what;
-      b.Clear();  // the header keeps its own frames
-      ASSERT_EQ(out.StartPlay(), WaveOk) << what;
+      ASSERT_EQ(out.PlayLooped(0, b), WaveOk) << what;
+      b.Clear();  // the device keeps its own frames
     } else {
       ASSERT_EQ(out.OpenToneOutput(0), WaveOk) << what;
       ASSERT_EQ(out.PlayToneBuffer(b), WaveOk) << what;
@@ -352,7 +392,8 @@ TEST(ToneOutput, ADeviceThatTakesFloatIsGivenTheFloatFramesAndOtherwiseTheBytes)
     RenderFloat(expected, rendered);
     ASSERT_EQ(wave.Submissions().size(), 1u) << what;
     EXPECT_EQ(wave.Submissions()[0].loops, c.looped ? 0xFFFFFFFFu : 1u) << what;
-    EXPECT_EQ(out.Header().Data, expected.Bytes()) << what;  // the header's record stays the bytes
+    // One write per buffer, in the device's form only.
+    EXPECT_EQ(wave.byteWrites, c.takesFloat ? 0 : 1) << what;
     if (c.takesFloat) {
       ASSERT_EQ(wave.floatWrites.size(), 1u) << what;
       EXPECT_EQ(wave.floatWrites[0], rendered) << what;
@@ -361,7 +402,6 @@ TEST(ToneOutput, ADeviceThatTakesFloatIsGivenTheFloatFramesAndOtherwiseTheBytes)
     } else {
       EXPECT_TRUE(wave.floatWrites.empty()) << what;
       EXPECT_EQ(wave.Submissions()[0].bytes, expected.Bytes()) << what;
-      EXPECT_TRUE(out.Header().Samples.empty()) << what;
     }
     // Either way the device plays the presentation's duration.
     host.Sleep(c.looped ? 2000 : 600);

@@ -217,18 +217,17 @@ TEST_P(AudioDevices, TheDoneFlagComesWhenTheBufferHasPlayedOut) {
   out.CloseToneOutput();
 }
 
-TEST_P(AudioDevices, ALoopedBufferRepeatsEvery44100FramesUntilFinishPlay) {
+TEST_P(AudioDevices, ALoopedBufferRepeatsEvery44100FramesUntilClosed) {
   ToneOutput out(*rig.wave);
   const ToneBuffer b = Tone(1000, -20, 1, 0, 0);
   ASSERT_EQ(b.FrameCount(), 44100u);
   const size_t from = recorder.Frames();
-  ASSERT_EQ(out.PreparePlay(rig.device, b, -1), WaveOk) << out.FailureText();
-  ASSERT_EQ(out.StartPlay(), WaveOk) << out.FailureText();
+  ASSERT_EQ(out.PlayLooped(rig.device, b), WaveOk) << out.FailureText();
   ASSERT_TRUE(recorder.WaitFrames(from + 44100 * 4, 20)) << "the recording stopped while the tone looped";
   EXPECT_FALSE(out.ToneDone());
-  out.FinishPlay();
+  out.CloseToneOutput();
   const size_t stoppedAt = recorder.Frames();
-  ASSERT_TRUE(recorder.WaitFrames(stoppedAt + 22050, 20)) << "the recording stopped after FinishPlay";
+  ASSERT_TRUE(recorder.WaitFrames(stoppedAt + 22050, 20)) << "the recording stopped after the close";
   const auto x = recorder.Channel(0);
   const size_t onset = FirstNonZero(x, from);
   ASSERT_LT(onset + 3 * 44100, x.size()) << rig.name;
@@ -242,10 +241,10 @@ TEST_P(AudioDevices, ALoopedBufferRepeatsEvery44100FramesUntilFinishPlay) {
       << rig.name << ": the second and third repetitions differ from the one before";
   // The pulse has the period of the buffer: the peaks of the repetitions sit 44100 frames apart.
   EXPECT_NE(x[onset + 22050], 0);
-  // Stopped: silence soon after FinishPlay (allowing for the recorder's and the sink's latency).
+  // Stopped: silence soon after the close (allowing for the recorder's and the sink's latency).
   size_t loud = 0;
   for (size_t n = stoppedAt + 11025; n < x.size(); ++n) loud += x[n] != 0;
-  EXPECT_EQ(loud, 0u) << rig.name << ": sound after FinishPlay";
+  EXPECT_EQ(loud, 0u) << rig.name << ": sound after the close";
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, AudioDevices, ::testing::Values("pulse", "alsa", "pulse16", "alsa16"));

@@ -54,16 +54,21 @@ class NullSinkProgram : private RunObserver {
     ProgramOptions options;
     options.Splash = false;
     options.Archive = false;  // the sound's test keeps nothing in anyone's archive
-    options.Drivers.audio = "pulse";
+    // The sound server's driver, unless SONAVEL_TEST_AUDIO names another ("alsa": the program's
+    // ALSA driver, through the PCMs in front of the server).
+    const char* audio = std::getenv("SONAVEL_TEST_AUDIO");
+    options.Drivers.audio = audio && *audio ? audio : "pulse";
     program_ = std::make_unique<Program>(options);
     settings_ = settings;
     // The decimal fields as the user types them: in the program's number format.
     const char separator = Main().GetSession().Regional.DecimalSeparator;
     for (std::string* field : {&settings_.BeepTimeEdit, &settings_.PauseTimeEdit, &settings_.LevelStep})
       std::replace(field->begin(), field->end(), '.', separator);
-    settings_.WaveOutDevice = FindWaveDevice();
+    // ALSA: the first PCM, "default", which plays to the server's default sink.
+    settings_.WaveOutDevice = options.Drivers.audio == "alsa" ? 0 : FindWaveDevice();
     settings_.MixerDevice = FindMixerDevice();
-    if (!program_->Drivers().useEndpointVolume) Error = "the program found no sound server";
+    if (options.Drivers.audio == "pulse" && !program_->Drivers().useEndpointVolume)
+      Error = "the program found no sound server";
     if (settings_.WaveOutDevice < 0) Error = "the program does not list the null sink";
     if (settings_.MixerDevice < 0) Error = "the ALSA mixer has no \"pulse\" control device";
     program_->Qt()->AnswerHook = [this](QMessageBox& box, QCheckBox*) {
@@ -108,6 +113,8 @@ class NullSinkProgram : private RunObserver {
   std::string Error;
   std::vector<std::string> Boxes;
   std::vector<Presentation> Presentations;
+  // Every presentation started, in order: true for a silent one (which Presentations leaves out).
+  std::vector<bool> Started;
 
  private:
   // Kept and passed on to the program's own observer (the main window watches the run too).
@@ -119,7 +126,12 @@ class NullSinkProgram : private RunObserver {
   }
   void PresentationStarted(int32_t ear, int32_t slot, double levelHL) override {
     Presentations.push_back({ear, slot, levelHL});
+    Started.push_back(false);
     if (programs_) programs_->PresentationStarted(ear, slot, levelHL);
+  }
+  void SilentPresentationStarted(int32_t ear, int32_t slot, double levelHL) override {
+    Started.push_back(true);
+    if (programs_) programs_->SilentPresentationStarted(ear, slot, levelHL);
   }
   void RunEnded(bool aborted) override {
     if (programs_) programs_->RunEnded(aborted);

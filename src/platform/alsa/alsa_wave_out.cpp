@@ -5,7 +5,6 @@
 
 #include "audio/tone_synthesis.h"
 #include "core/utf8.h"
-#include "platform/pulse/pulse_connection.h"
 
 namespace sonavel {
 
@@ -173,25 +172,30 @@ int32_t AlsaWaveOut::OpenByName(const std::string& name) {
   }
   written_ = played_ = bufferStart_ = bufferEnd_ = 0;
   playing_ = failed_ = interrupted_ = false;
-  chunk_.assign(ChunkFrames * frameBytes_, 0);
+  silence_.assign(ChunkFrames * frameBytes_, 0);
+  floats_.clear();
+  bytes_.clear();
   stop_ = false;
   lock.unlock();
   writer_ = std::thread([this] { Run(); });
   return WaveOk;
 }
 
-void AlsaWaveOut::Fill(uint8_t* out, snd_pcm_uframes_t frames) {
-  std::memset(out, 0, frames * frameBytes_);
-  if (!playing_ || written_ >= bufferEnd_ || buffer_.empty()) return;
-  const uint64_t total = buffer_.size() / frameBytes_;
-  const uint64_t from = written_ - bufferStart_;
-  const uint64_t count = std::min<uint64_t>(frames, bufferEnd_ - written_);
-  for (uint64_t i = 0; i < count;) {
-    const uint64_t at = (from + i) % total;  // loops wrap sample-exactly
-    const uint64_t run = std::min<uint64_t>(count - i, total - at);
-    std::memcpy(out + i * frameBytes_, buffer_.data() + at * frameBytes_, run * frameBytes_);
-    i += run;
-  }
+const uint8_t* AlsaWaveOut::BufferData() const {
+  return float_ ? reinterpret_cast<const uint8_t*>(floats_.data()) : bytes_.data();
+}
+
+size_t AlsaWaveOut::BufferFrames() const { return float_ ? floats_.size() / 2 : bytes_.size() / BytesPerFrame; }
+
+snd_pcm_sframes_t AlsaWaveOut::WriteDue(snd_pcm_uframes_t frames) {
+  const uint64_t total = BufferFrames();
+  if (!playing_ || written_ >= bufferEnd_ || total == 0)
+    return snd_pcm_writei(pcm_, silence_.data(), std::min<snd_pcm_uframes_t>(frames, ChunkFrames));
+  // The buffer's frames up to its end or the next wrap of a loop (sample-exactly), from the
+  // buffer itself.
+  const uint64_t at = (written_ - bufferStart_) % total;
+  const uint64_t run = std::min<uint64_t>({frames, bufferEnd_ - written_, total - at});
+  return snd_pcm_writei(pcm_, BufferData() + at * frameBytes_, static_cast<snd_pcm_uframes_t>(run));
 }
 
 bool AlsaWaveOut::Recover(int err) {
@@ -222,9 +226,7 @@ void AlsaWaveOut::TopUp() {
     if (playing_ && written_ < bufferEnd_) want = std::max(want, bufferEnd_ - written_);
     want = std::min(want, room);
     while (want > 0) {
-      const auto frames = static_cast<snd_pcm_uframes_t>(std::min<uint64_t>(want, ChunkFrames));
-      Fill(chunk_.data(), frames);
-      const snd_pcm_sframes_t n = snd_pcm_writei(pcm_, chunk_.data(), frames);
+      const snd_pcm_sframes_t n = WriteDue(static_cast<snd_pcm_uframes_t>(want));
       if (n == -EAGAIN) return;
       if (n < 0) {
         if (!Recover(static_cast<int>(n))) return;
@@ -251,6 +253,7 @@ void AlsaWaveOut::Run() {
   while (!stop_) {
     TopUp();
     UpdatePlayed();
+    if (playing_ && played_ >= bufferEnd_) doneCv_.notify_all();
     cv_.wait_for(lock, std::chrono::microseconds(PeriodUsec), [this] { return stop_.load(); });
   }
 }
@@ -261,23 +264,42 @@ bool AlsaWaveOut::TakesFloat() const {
 }
 
 int32_t AlsaWaveOut::Write(const uint8_t* data, size_t size, uint32_t loops) {
-  return Submit(StreamBytesOfSixteenBit(data, size / BytesPerFrame, TakesFloat()), loops);
+  // Converted outside the lock; a float PCM takes the 16-bit samples exactly.
+  const size_t frames = size / BytesPerFrame;
+  std::vector<float> floats;
+  std::vector<uint8_t> bytes;
+  if (TakesFloat()) {
+    floats.resize(2 * frames);
+    FloatFromSixteenBit(data, frames, floats.data());
+  } else {
+    bytes.assign(data, data + frames * BytesPerFrame);
+  }
+  return Submit(std::move(floats), std::move(bytes), loops);
 }
 
-int32_t AlsaWaveOut::WriteFloat(const float* samples, size_t frames, uint32_t loops) {
-  return Submit(StreamBytesOfFloat(samples, frames, TakesFloat()), loops);
+int32_t AlsaWaveOut::WriteFloat(std::vector<float>&& samples, uint32_t loops) {
+  std::vector<float> floats;
+  std::vector<uint8_t> bytes;
+  if (TakesFloat()) {
+    floats = std::move(samples);
+  } else {
+    bytes.resize((samples.size() / 2) * BytesPerFrame);
+    SixteenBitFromFloat(samples.data(), samples.size() / 2, bytes.data());
+  }
+  return Submit(std::move(floats), std::move(bytes), loops);
 }
 
-int32_t AlsaWaveOut::Submit(std::vector<uint8_t>&& frames, uint32_t loops) {
+int32_t AlsaWaveOut::Submit(std::vector<float>&& floats, std::vector<uint8_t>&& bytes, uint32_t loops) {
   std::lock_guard<std::mutex> lock(mutex_);
   // A device that failed refuses every further buffer, and keeps saying why.
   if (pcm_ && failed_) return WaveError;
   if (const int32_t refusal = SubmitRefusal(
           pcm_ != nullptr, [this] { return playing_ && played_ < bufferEnd_; }, lastError_))
     return refusal;
-  buffer_ = std::move(frames);
+  floats_ = std::move(floats);
+  bytes_ = std::move(bytes);
   bufferStart_ = written_;
-  bufferEnd_ = written_ + static_cast<uint64_t>(buffer_.size() / frameBytes_) * (loops == 0 ? 1 : loops);
+  bufferEnd_ = written_ + static_cast<uint64_t>(BufferFrames()) * (loops == 0 ? 1 : loops);
   duration_ = static_cast<double>(bufferEnd_ - bufferStart_) / 44100.0;
   submitted_ = std::chrono::steady_clock::now();
   playing_ = true;
@@ -287,8 +309,8 @@ int32_t AlsaWaveOut::Submit(std::vector<uint8_t>&& frames, uint32_t loops) {
   return WaveOk;
 }
 
-WaveState AlsaWaveOut::Poll() {
-  std::lock_guard<std::mutex> lock(mutex_);
+WaveState AlsaWaveOut::PollLocked(double* untilDone) {
+  if (untilDone) *untilDone = 0;
   if (!pcm_) return WaveState::Idle;
   if (failed_) return WaveState::Failed;
   if (!playing_) return WaveState::Idle;
@@ -298,7 +320,31 @@ WaveState AlsaWaveOut::Poll() {
   if (state == WaveState::Done) playing_ = false;
   if (state == WaveState::Failed)
     lastError_ = "Die Wiedergabe kommt nicht voran: das Ausgabegerät spielt nicht ab.";
+  if (state == WaveState::Playing && untilDone)
+    *untilDone = std::max(duration_ - elapsed,
+                          static_cast<double>(bufferEnd_ - std::min(played_, bufferEnd_)) / 44100.0);
   return state;
+}
+
+WaveState AlsaWaveOut::Poll() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return PollLocked();
+}
+
+void AlsaWaveOut::WaitPlayed(int32_t milliseconds) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (true) {
+    double untilDone = 0;
+    if (PollLocked(&untilDone) != WaveState::Playing) return;
+    // Until the delay says the last frame is due (a little after, so that it has left), or the
+    // writer thread says it has; at least a millisecond, so that a delay that lags does not spin.
+    const Clock::time_point due =
+        Clock::now() + std::chrono::microseconds(std::max<int64_t>(1000, static_cast<int64_t>(untilDone * 1e6) + 200));
+    doneCv_.wait_until(lock, std::min(deadline, due));
+    if (Clock::now() >= deadline) return;
+  }
 }
 
 bool AlsaWaveOut::Interrupted() const {

@@ -2,8 +2,9 @@
 // configuration lists ("default" first). The PCM gets a large buffer, but only a little silence
 // is kept queued in it, so that a tone starts soon; a submitted buffer (once or looped) goes in
 // whole, as far as the PCM's buffer holds it, as soon as it is due, so that a late wake-up of the
-// writer thread cannot put a gap into it. A buffer is done when the PCM's delay says its last
-// frame has left the device. The PCM is fed 32-bit float samples when it takes them itself (the
+// writer thread cannot put a gap into it, straight from the buffer. A buffer is done when the
+// PCM's delay says its last frame has left the device; a caller waiting for that (WaitPlayed)
+// sleeps until the delay says it is due and is woken by the writer thread when it has passed. The PCM is fed 32-bit float samples when it takes them itself (the
 // sound server's PCM), else 16 bits as alsa-lib would otherwise convert the floats for a 16-bit
 // device by truncation.
 #pragma once
@@ -48,8 +49,9 @@ class AlsaWaveOut : public WaveOut {
   int32_t OpenByName(const std::string& name);
   int32_t Write(const uint8_t* data, size_t size, uint32_t loops) override;
   bool TakesFloat() const override;
-  int32_t WriteFloat(const float* samples, size_t frames, uint32_t loops) override;
+  int32_t WriteFloat(std::vector<float>&& samples, uint32_t loops) override;
   WaveState Poll() override;
+  void WaitPlayed(int32_t milliseconds) override;
   bool Interrupted() const override;
   int32_t Reset() override;
   int32_t Close() override;
@@ -58,7 +60,9 @@ class AlsaWaveOut : public WaveOut {
   std::string LastError() const override;
 
   // The silence kept queued ahead of a tone: about the time from a submit to the tone's onset.
-  static constexpr unsigned TargetLatencyUsec = 40000;
+  // Not less: the PCM in front of a PipeWire server with its period of 1024 frames does not
+  // start on 20 ms.
+  static constexpr unsigned TargetLatencyUsec = 30000;
   // The PCM's buffer asked for (a device may give less: then a tone goes in as it drains) and
   // its period.
   static constexpr unsigned BufferUsec = 2000000;
@@ -77,15 +81,23 @@ class AlsaWaveOut : public WaveOut {
   bool Recover(int err);
   // With the lock held: `played_` from the PCM's delay.
   void UpdatePlayed();
-  void Fill(uint8_t* out, snd_pcm_uframes_t frames);
+  // With the lock held: writes up to `frames` frames at the write position (the buffer's frames
+  // where it is due, from the buffer itself; silence elsewhere); what writei returned.
+  snd_pcm_sframes_t WriteDue(snd_pcm_uframes_t frames);
+  // With the lock held: the buffer's frames in the PCM's format.
+  const uint8_t* BufferData() const;
+  size_t BufferFrames() const;
+  // With the lock held: the state of the buffer last written, and (when playing) the seconds
+  // until it is due to have played out.
+  WaveState PollLocked(double* untilDone = nullptr);
   // Sets up the open PCM at 44100 Hz stereo in `format` with the large buffer, a small period
   // and a start as soon as the lead is queued; a negative error code when it refuses.
   int SetUp(snd_pcm_format_t format);
   // Opens the PCM without alsa-lib's format conversion and sets it up for float; false (and no
   // PCM open) when it has no float of its own. With the lock held.
   bool OpenFloat(const std::string& name);
-  // Takes frames in the PCM's format (converted before, outside the lock).
-  int32_t Submit(std::vector<uint8_t>&& frames, uint32_t loops);
+  // Takes the buffer in the PCM's format (converted before, outside the lock).
+  int32_t Submit(std::vector<float>&& floats, std::vector<uint8_t>&& bytes, uint32_t loops);
 
   std::vector<AlsaPcm> pcms_;
   snd_pcm_t* pcm_ = nullptr;
@@ -94,10 +106,12 @@ class AlsaWaveOut : public WaveOut {
 
   mutable std::mutex mutex_;
   std::condition_variable cv_;
+  std::condition_variable doneCv_;  // the buffer has played out, or the PCM failed or ran dry
   bool float_ = false;     // the PCM's format: float or 16 bits, fixed at open
   size_t frameBytes_ = 4;  // bytes per frame in that format
-  std::vector<uint8_t> buffer_;
-  std::vector<uint8_t> chunk_;          // frames on their way to the PCM
+  std::vector<float> floats_;           // the buffer of a float PCM
+  std::vector<uint8_t> bytes_;          // ... of a 16-bit PCM
+  std::vector<uint8_t> silence_;        // a chunk of silence in the PCM's format
   snd_pcm_uframes_t bufferFrames_ = 0;  // the PCM's buffer, as it was set up
   snd_pcm_uframes_t leadFrames_ = 0;    // the silence kept queued
   uint64_t written_ = 0;                // frames handed to the PCM since open

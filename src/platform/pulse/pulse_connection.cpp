@@ -2,16 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
-namespace sonavel {
+#include "audio/wave_out.h"
 
-uint32_t VersionWordFromText(const std::string& version) {
-  unsigned major = 0, minor = 0;
-  if (std::sscanf(version.c_str(), "%u.%u", &major, &minor) < 1) return 0;
-  return ((major > 255 ? 255 : major) << 8) | (minor > 255 ? 255 : minor);
-}
+namespace sonavel {
 
 std::unique_ptr<PulseConnection> PulseConnection::Connect(std::string& error, double timeoutSeconds) {
   std::unique_ptr<PulseConnection> c(new PulseConnection);

@@ -92,7 +92,4 @@ class PulseConnection {
   uint32_t versionWord_ = 0;
 };
 
-// "major.minor..." → major << 8 | minor (each limited to a byte).
-uint32_t VersionWordFromText(const std::string& version);
-
 }  // namespace sonavel

@@ -78,7 +78,8 @@ int32_t PulseWaveOut::CreateStream() {
   written_ = bufferStart_ = bufferEnd_ = 0;
   playing_ = false;
   interrupted_ = false;
-  buffer_.clear();
+  floats_.clear();
+  bytes_.clear();
   if (pa_context_get_state(c_->Context()) != PA_CONTEXT_READY) {
     lastError_ = "Die Verbindung zum Audioserver ist abgebrochen.";
     return WaveError;
@@ -220,7 +221,10 @@ void PulseWaveOut::DropStream() {
 }
 
 void PulseWaveOut::OnWrite(pa_stream*, size_t nbytes, void* self) {
-  static_cast<PulseWaveOut*>(self)->Fill(nbytes);
+  auto* w = static_cast<PulseWaveOut*>(self);
+  w->Fill(nbytes);
+  // The server asks for more as it plays: a moment to tell a waiter that the buffer is out.
+  if (w->playing_) w->SignalIfPlayed();
 }
 
 void PulseWaveOut::OnUnderflow(pa_stream* s, void* self) {
@@ -232,6 +236,8 @@ void PulseWaveOut::OnUnderflow(pa_stream* s, void* self) {
   if (at >= 0 ? static_cast<uint64_t>(at) > w->bufferStart_ && static_cast<uint64_t>(at) < w->bufferEnd_
               : w->playing_)
     w->interrupted_ = true;
+  // A waiter looks again: a buffer that ran dry has played out what it had.
+  w->SignalIfPlayed();
 }
 
 bool PulseWaveOut::Interrupted() const {
@@ -240,51 +246,121 @@ bool PulseWaveOut::Interrupted() const {
   return interrupted_;
 }
 
+const uint8_t* PulseWaveOut::BufferData() const {
+  return spec_.format == PA_SAMPLE_FLOAT32NE ? reinterpret_cast<const uint8_t*>(floats_.data()) : bytes_.data();
+}
+
+size_t PulseWaveOut::BufferSize() const {
+  return spec_.format == PA_SAMPLE_FLOAT32NE ? floats_.size() * sizeof(float) : bytes_.size();
+}
+
 void PulseWaveOut::Fill(size_t nbytes) {
   // A tone is handed over whole (up to WriteAheadSeconds) as soon as it is due: then it lies in
   // the server's buffer and no late wake-up of this thread can put a gap into it. Silence goes
   // in the pieces the server asks for.
-  if (playing_ && written_ < bufferEnd_ && !buffer_.empty()) {
+  const uint8_t* data = BufferData();
+  const uint64_t size = BufferSize();
+  const bool due = playing_ && written_ < bufferEnd_ && size > 0;
+  if (due) {
     const uint64_t ahead = static_cast<uint64_t>(WriteAheadSeconds * 44100) * frameBytes_;
     nbytes = static_cast<size_t>(std::max<uint64_t>(nbytes, std::min(bufferEnd_ - written_, ahead)));
   }
   nbytes -= nbytes % frameBytes_;
-  if (nbytes == 0 || !stream_) return;
-  chunk_.assign(nbytes, 0);
-  if (playing_ && written_ < bufferEnd_ && !buffer_.empty()) {
-    const uint64_t from = written_ - bufferStart_;
-    const uint64_t count = std::min<uint64_t>(nbytes, bufferEnd_ - written_);
-    for (uint64_t i = 0; i < count;) {
-      // Loops wrap at the buffer's end, sample-exactly.
-      const uint64_t at = (from + i) % buffer_.size();
-      const uint64_t run = std::min<uint64_t>(count - i, buffer_.size() - at);
-      std::memcpy(chunk_.data() + i, buffer_.data() + at, run);
-      i += run;
+  while (nbytes > 0 && stream_) {
+    // Straight into the server's memory block, which the write then hands over without a copy.
+    void* block = nullptr;
+    size_t room = nbytes;
+    if (pa_stream_begin_write(stream_, &block, &room) < 0 || !block) return;
+    room = std::min(room, nbytes);
+    room -= room % frameBytes_;
+    if (room == 0) {
+      pa_stream_cancel_write(stream_);
+      return;
     }
+    auto* out = static_cast<uint8_t*>(block);
+    uint64_t count = 0;  // bytes of the buffer in this piece; silence after them
+    if (due && written_ < bufferEnd_) {
+      const uint64_t from = written_ - bufferStart_;
+      count = std::min<uint64_t>(room, bufferEnd_ - written_);
+      for (uint64_t i = 0; i < count;) {
+        // Loops wrap at the buffer's end, sample-exactly.
+        const uint64_t at = (from + i) % size;
+        const uint64_t run = std::min<uint64_t>(count - i, size - at);
+        std::memcpy(out + i, data + at, run);
+        i += run;
+      }
+    }
+    std::memset(out + count, 0, room - count);
+    if (pa_stream_write(stream_, block, room, nullptr, 0, PA_SEEK_RELATIVE) != 0) return;
+    written_ += room;
+    nbytes -= room;
   }
-  if (pa_stream_write(stream_, chunk_.data(), nbytes, nullptr, 0, PA_SEEK_RELATIVE) == 0) written_ += nbytes;
+}
+
+void PulseWaveOut::SignalIfPlayed() {
+  // With the loop's lock held (a callback): the position has passed the buffer's end.
+  pa_usec_t usec = 0;
+  if (playing_ && stream_ && pa_stream_get_time(stream_, &usec) == 0 && pa_usec_to_bytes(usec, &spec_) < bufferEnd_ &&
+      !interrupted_)
+    return;
+  {
+    std::lock_guard<std::mutex> lock(doneMutex_);
+    ++doneSignals_;
+  }
+  doneCv_.notify_all();
 }
 
 int32_t PulseWaveOut::Write(const uint8_t* data, size_t size, uint32_t loops) {
-  return Submit(StreamBytesOfSixteenBit(data, size / BytesPerFrame, TakesFloat()), loops);
-}
-
-int32_t PulseWaveOut::WriteFloat(const float* samples, size_t frames, uint32_t loops) {
-  return Submit(StreamBytesOfFloat(samples, frames, TakesFloat()), loops);
-}
-
-int32_t PulseWaveOut::Submit(std::vector<uint8_t>&& frames, uint32_t loops) {
-  if (const int32_t refusal = SubmitRefusal(
-          open_, [this] { return Poll() == WaveState::Playing; }, lastError_))
-    return refusal;
+  // Converted outside the loop's lock; a float stream takes the 16-bit samples exactly.
+  std::vector<float> floats;
+  std::vector<uint8_t> bytes;
+  if (TakesFloat()) {
+    floats.resize(2 * (size / BytesPerFrame));
+    FloatFromSixteenBit(data, size / BytesPerFrame, floats.data());
+  } else {
+    bytes.assign(data, data + size - size % BytesPerFrame);
+  }
   PulseConnection::Lock lock(*c_);
+  floats_.swap(floats);
+  bytes_.swap(bytes);
+  const int32_t r = Submit(loops);
+  if (r != WaveOk) {
+    floats_.swap(floats);
+    bytes_.swap(bytes);
+  }
+  return r;
+}
+
+int32_t PulseWaveOut::WriteFloat(std::vector<float>&& samples, uint32_t loops) {
+  std::vector<float> floats;
+  std::vector<uint8_t> bytes;
+  if (TakesFloat()) {
+    floats = std::move(samples);
+  } else {
+    bytes.resize((samples.size() / 2) * BytesPerFrame);
+    SixteenBitFromFloat(samples.data(), samples.size() / 2, bytes.data());
+  }
+  PulseConnection::Lock lock(*c_);
+  floats_.swap(floats);
+  bytes_.swap(bytes);
+  const int32_t r = Submit(loops);
+  if (r != WaveOk) {
+    floats_.swap(floats);
+    bytes_.swap(bytes);
+  }
+  return r;
+}
+
+int32_t PulseWaveOut::Submit(uint32_t loops) {
+  if (const int32_t refusal = SubmitRefusal(
+          open_, [this] { return PollLocked() == WaveState::Playing; }, lastError_))
+    return refusal;
   if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY) {
     lastError_ = "Die Verbindung zum Audioserver ist abgebrochen.";
     return WaveError;
   }
-  buffer_ = std::move(frames);
   bufferStart_ = written_;
-  bufferEnd_ = written_ + static_cast<uint64_t>(buffer_.size()) * (loops == 0 ? 1 : loops);
+  bufferEnd_ = written_ + static_cast<uint64_t>(BufferSize()) * (loops == 0 ? 1 : loops);
   duration_ = static_cast<double>(bufferEnd_ - bufferStart_) / static_cast<double>(44100 * frameBytes_);
   submitted_ = std::chrono::steady_clock::now();
   playing_ = true;
@@ -294,10 +370,9 @@ int32_t PulseWaveOut::Submit(std::vector<uint8_t>&& frames, uint32_t loops) {
   return WaveOk;
 }
 
-WaveState PulseWaveOut::Poll() {
-  if (!open_) return WaveState::Idle;
-  PulseConnection::Lock lock(*c_);
-  if (!playing_) return WaveState::Idle;
+WaveState PulseWaveOut::PollLocked(double* untilDone) {
+  if (untilDone) *untilDone = 0;
+  if (!open_ || !playing_) return WaveState::Idle;
   if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY ||
       pa_context_get_state(c_->Context()) != PA_CONTEXT_READY) {
     lastError_ = "Die Verbindung zum Audioserver ist während der Wiedergabe abgebrochen.";
@@ -305,13 +380,49 @@ WaveState PulseWaveOut::Poll() {
   }
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - submitted_).count();
   pa_usec_t usec = 0;
-  const bool playedOut =
-      pa_stream_get_time(stream_, &usec) == 0 && pa_usec_to_bytes(usec, &spec_) >= bufferEnd_;
-  const WaveState state = PlayoutState(playedOut, elapsed, duration_);
+  const bool timed = pa_stream_get_time(stream_, &usec) == 0;
+  const uint64_t position = timed ? pa_usec_to_bytes(usec, &spec_) : 0;
+  const WaveState state = PlayoutState(timed && position >= bufferEnd_, elapsed, duration_);
   if (state == WaveState::Done) playing_ = false;
   if (state == WaveState::Failed)
     lastError_ = "Die Wiedergabe kommt nicht voran: der Audioserver spielt nicht ab.";
+  if (state == WaveState::Playing && untilDone) {
+    // Not before the buffer's duration has passed, nor before the position reaches its end.
+    const double byPosition =
+        timed ? static_cast<double>(bufferEnd_ - std::min(position, bufferEnd_)) / (44100.0 * frameBytes_) : 0;
+    *untilDone = std::max(duration_ - elapsed, byPosition);
+  }
   return state;
+}
+
+WaveState PulseWaveOut::Poll() {
+  if (!open_) return WaveState::Idle;
+  PulseConnection::Lock lock(*c_);
+  return PollLocked();
+}
+
+void PulseWaveOut::WaitPlayed(int32_t milliseconds) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  while (open_) {
+    double untilDone = 0;
+    uint64_t seen = 0;
+    {
+      PulseConnection::Lock lock(*c_);
+      if (PollLocked(&untilDone) != WaveState::Playing) return;
+      std::lock_guard<std::mutex> done(doneMutex_);
+      seen = doneSignals_;
+    }
+    // Until the position says the last frame is due (a little after, so that it has passed),
+    // or the stream's callbacks say it has; at least a millisecond, so that a position that
+    // lags does not spin.
+    const auto due = Clock::now() + std::chrono::microseconds(
+                                        std::max<int64_t>(1000, static_cast<int64_t>(untilDone * 1e6) + 200));
+    const Clock::time_point until = std::min(deadline, due);
+    std::unique_lock<std::mutex> lock(doneMutex_);
+    doneCv_.wait_until(lock, until, [&] { return doneSignals_ != seen; });
+    if (Clock::now() >= deadline) return;
+  }
 }
 
 int32_t PulseWaveOut::Reset() {

@@ -2,7 +2,9 @@
 // device at a low target latency, fed from the stream's write callback: the submitted buffer
 // (once or looped, wrapping sample-exactly) and silence before and after it, so the stream runs
 // without a break until close and the server never falls back to its idle latency. A buffer is
-// done when the server's playback position (its timing information) has passed its last frame.
+// done when the server's playback position (its timing information) has passed its last frame; a
+// caller waiting for that (WaitPlayed) sleeps until the position says the last frame is due, and
+// is woken by the stream's callbacks when it has passed or the stream ran dry.
 // The stream carries 32-bit float samples, which the server converts to its sink's format, so a
 // tone near the threshold keeps its shape and level; buffers of 16 bits are converted exactly.
 // Once a stream is ready its volume and mute on the server are checked: a session manager may
@@ -12,7 +14,9 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -36,8 +40,9 @@ class PulseWaveOut : public WaveOut {
   int32_t Open(int32_t device) override;
   int32_t Write(const uint8_t* data, size_t size, uint32_t loops) override;
   bool TakesFloat() const override { return open_ && spec_.format == PA_SAMPLE_FLOAT32NE; }
-  int32_t WriteFloat(const float* samples, size_t frames, uint32_t loops) override;
+  int32_t WriteFloat(std::vector<float>&& samples, uint32_t loops) override;
   WaveState Poll() override;
+  void WaitPlayed(int32_t milliseconds) override;
   bool Interrupted() const override;
   int32_t Reset() override;
   int32_t Close() override;
@@ -45,8 +50,9 @@ class PulseWaveOut : public WaveOut {
   bool CloseStopsAtOnce() const override { return true; }
   std::string LastError() const override { return lastError_; }
 
-  // The target latency the stream asks for.
-  static constexpr uint32_t TargetLatencyUsec = 40000;
+  // The target latency the stream asks for: the silence queued ahead of a tone, which the next
+  // tone follows, so the pause between two tones is this much longer than its buffer's.
+  static constexpr uint32_t TargetLatencyUsec = 15000;
   // How much of a tone goes to the server at once (a looped tone goes in pieces of this).
   static constexpr uint32_t WriteAheadSeconds = 2;
 
@@ -57,9 +63,19 @@ class PulseWaveOut : public WaveOut {
  private:
   static void OnWrite(pa_stream* s, size_t nbytes, void* self);
   static void OnUnderflow(pa_stream* s, void* self);
+  // Writes at least `nbytes` (the whole due part of a buffer, up to WriteAheadSeconds) straight
+  // into the server's memory: the buffer's frames, silence around them.
   void Fill(size_t nbytes);
-  // Takes `frames` frames in the stream's format (converted before, outside the lock).
-  int32_t Submit(std::vector<uint8_t>&& frames, uint32_t loops);
+  // With the lock held: the buffer's frames in the stream's format.
+  const uint8_t* BufferData() const;
+  size_t BufferSize() const;
+  // Takes the buffer now kept (floats_ or bytes_, in the stream's format), with the lock held.
+  int32_t Submit(uint32_t loops);
+  // With the lock held: the state of the buffer last written, and how long until it is due to
+  // have played out (seconds; 0 when it is not playing).
+  WaveState PollLocked(double* untilDone = nullptr);
+  // From the loop thread: wakes a WaitPlayed once the buffer has played out.
+  void SignalIfPlayed();
   // With the lock held.
   int32_t CreateStream();
   // The ready stream at full volume and unmuted on the server; false (and lastError_) when the
@@ -78,9 +94,10 @@ class PulseWaveOut : public WaveOut {
   pa_sample_spec spec_ = {PA_SAMPLE_FLOAT32NE, 44100, 2};
   size_t frameBytes_ = 8;
 
-  // The buffer (in the stream's format) and the stream positions (bytes since the stream
-  // started), used under the lock.
-  std::vector<uint8_t> buffer_;
+  // The buffer in the stream's format (floats_ for a float stream, bytes_ for one of 16 bits)
+  // and the stream positions (bytes since the stream started), used under the lock.
+  std::vector<float> floats_;
+  std::vector<uint8_t> bytes_;
   uint64_t written_ = 0;      // bytes handed to the stream so far
   uint64_t bufferStart_ = 0;  // stream position of the buffer's first byte
   uint64_t bufferEnd_ = 0;    // ... and one past its last (all loops)
@@ -88,8 +105,11 @@ class PulseWaveOut : public WaveOut {
   bool interrupted_ = false;  // the server ran dry inside the buffer
   std::chrono::steady_clock::time_point submitted_;
   double duration_ = 0;
-  std::vector<uint8_t> chunk_;
   std::string lastError_;
+  // A WaitPlayed's sleep, woken from the loop thread.
+  std::mutex doneMutex_;
+  std::condition_variable doneCv_;
+  uint64_t doneSignals_ = 0;
 };
 
 }  // namespace sonavel

@@ -1,5 +1,6 @@
 #include "platform/sim/sim_wave_out.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sonavel {
@@ -82,6 +83,15 @@ WaveState SimWaveOut::Poll() {
     return WaveState::Failed;
   }
   return host_.MonotonicSeconds() + Epsilon >= s.EndSeconds() ? WaveState::Done : WaveState::Playing;
+}
+
+void SimWaveOut::WaitPlayed(int32_t milliseconds) {
+  if (milliseconds <= 0 || Poll() != WaveState::Playing) return;
+  const double remaining = (submissions_.back().EndSeconds() - host_.MonotonicSeconds()) * 1000.0;
+  if (remaining + Epsilon < milliseconds)
+    host_.Sleep(std::max(1, static_cast<int32_t>(std::ceil(remaining - 1e-6))));
+  else
+    host_.Sleep(milliseconds);
 }
 
 bool SimWaveOut::Interrupted() const { return playing_ && !submissions_.empty() && submissions_.back().interrupted; }

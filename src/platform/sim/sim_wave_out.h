@@ -39,6 +39,9 @@ class SimWaveOut : public WaveOut {
   int32_t Open(int32_t device) override;
   int32_t Write(const uint8_t* data, size_t size, uint32_t loops) override;
   WaveState Poll() override;
+  // Sleeps on the host's clock up to the buffer's end (in whole milliseconds, so that the clock
+  // stays on them), and the whole time when that is further.
+  void WaitPlayed(int32_t milliseconds) override;
   bool Interrupted() const override;
   int32_t Reset() override;
   int32_t Close() override;
