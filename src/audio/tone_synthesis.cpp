@@ -112,23 +112,25 @@ void SixteenBitFromFloat(const float* samples, size_t frames, uint8_t* bytes) {
   }
 }
 
-std::vector<uint8_t> StreamBytesOfSixteenBit(const uint8_t* bytes, size_t frames, bool asFloat) {
-  if (!asFloat) return std::vector<uint8_t>(bytes, bytes + frames * BytesPerFrame);
-  std::vector<float> samples(2 * frames);
-  FloatFromSixteenBit(bytes, frames, samples.data());
-  std::vector<uint8_t> out(samples.size() * sizeof(float));
-  std::memcpy(out.data(), samples.data(), out.size());
+DeviceSamples DeviceSamplesOfSixteenBit(const uint8_t* bytes, size_t frames, bool asFloat) {
+  DeviceSamples out;
+  if (asFloat) {
+    out.floats.resize(2 * frames);
+    FloatFromSixteenBit(bytes, frames, out.floats.data());
+  } else {
+    out.bytes.assign(bytes, bytes + frames * BytesPerFrame);
+  }
   return out;
 }
 
-std::vector<uint8_t> StreamBytesOfFloat(const float* samples, size_t frames, bool asFloat) {
-  if (!asFloat) {
-    std::vector<uint8_t> out(frames * BytesPerFrame);
-    SixteenBitFromFloat(samples, frames, out.data());
-    return out;
+DeviceSamples DeviceSamplesOfFloat(std::vector<float>&& samples, bool asFloat) {
+  DeviceSamples out;
+  if (asFloat) {
+    out.floats = std::move(samples);
+  } else {
+    out.bytes.resize((samples.size() / 2) * BytesPerFrame);
+    SixteenBitFromFloat(samples.data(), samples.size() / 2, out.bytes.data());
   }
-  std::vector<uint8_t> out(2 * frames * sizeof(float));
-  std::memcpy(out.data(), samples, out.size());
   return out;
 }
 

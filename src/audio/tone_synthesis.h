@@ -82,10 +82,15 @@ constexpr double FloatSampleScale = 32768.0;
 void FloatFromSixteenBit(const uint8_t* bytes, size_t frames, float* samples);
 void SixteenBitFromFloat(const float* samples, size_t frames, uint8_t* bytes);
 
-// The bytes an output stream takes for `frames` stereo frames given in either format: float
-// samples (8 bytes a frame) when `asFloat`, 16-bit samples (4 bytes a frame) otherwise.
-std::vector<uint8_t> StreamBytesOfSixteenBit(const uint8_t* bytes, size_t frames, bool asFloat);
-std::vector<uint8_t> StreamBytesOfFloat(const float* samples, size_t frames, bool asFloat);
+// A buffer in the form a device plays: float samples where it takes float (`asFloat`), 16-bit
+// samples otherwise; the other form stays empty. From 16 bits the floats are exact; from floats
+// the 16 bits are rounded as SixteenBitFromFloat rounds.
+struct DeviceSamples {
+  std::vector<float> floats;
+  std::vector<uint8_t> bytes;
+};
+DeviceSamples DeviceSamplesOfSixteenBit(const uint8_t* bytes, size_t frames, bool asFloat);
+DeviceSamples DeviceSamplesOfFloat(std::vector<float>&& samples, bool asFloat);
 
 // The buffer's frames as interleaved float samples (left, right; 2 x FrameCount() values): the
 // stretches that CreateSound made are computed again by its rules (frequency, phase, ramps,

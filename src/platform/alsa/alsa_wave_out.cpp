@@ -265,39 +265,22 @@ bool AlsaWaveOut::TakesFloat() const {
 
 int32_t AlsaWaveOut::Write(const uint8_t* data, size_t size, uint32_t loops) {
   // Converted outside the lock; a float PCM takes the 16-bit samples exactly.
-  const size_t frames = size / BytesPerFrame;
-  std::vector<float> floats;
-  std::vector<uint8_t> bytes;
-  if (TakesFloat()) {
-    floats.resize(2 * frames);
-    FloatFromSixteenBit(data, frames, floats.data());
-  } else {
-    bytes.assign(data, data + frames * BytesPerFrame);
-  }
-  return Submit(std::move(floats), std::move(bytes), loops);
+  return Submit(DeviceSamplesOfSixteenBit(data, size / BytesPerFrame, TakesFloat()), loops);
 }
 
 int32_t AlsaWaveOut::WriteFloat(std::vector<float>&& samples, uint32_t loops) {
-  std::vector<float> floats;
-  std::vector<uint8_t> bytes;
-  if (TakesFloat()) {
-    floats = std::move(samples);
-  } else {
-    bytes.resize((samples.size() / 2) * BytesPerFrame);
-    SixteenBitFromFloat(samples.data(), samples.size() / 2, bytes.data());
-  }
-  return Submit(std::move(floats), std::move(bytes), loops);
+  return Submit(DeviceSamplesOfFloat(std::move(samples), TakesFloat()), loops);
 }
 
-int32_t AlsaWaveOut::Submit(std::vector<float>&& floats, std::vector<uint8_t>&& bytes, uint32_t loops) {
+int32_t AlsaWaveOut::Submit(DeviceSamples&& samples, uint32_t loops) {
   std::lock_guard<std::mutex> lock(mutex_);
   // A device that failed refuses every further buffer, and keeps saying why.
   if (pcm_ && failed_) return WaveError;
   if (const int32_t refusal = SubmitRefusal(
           pcm_ != nullptr, [this] { return playing_ && played_ < bufferEnd_; }, lastError_))
     return refusal;
-  floats_ = std::move(floats);
-  bytes_ = std::move(bytes);
+  floats_ = std::move(samples.floats);
+  bytes_ = std::move(samples.bytes);
   bufferStart_ = written_;
   bufferEnd_ = written_ + static_cast<uint64_t>(BufferFrames()) * (loops == 0 ? 1 : loops);
   duration_ = static_cast<double>(bufferEnd_ - bufferStart_) / 44100.0;

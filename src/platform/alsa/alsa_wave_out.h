@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/tone_synthesis.h"
 #include "audio/wave_out.h"
 
 namespace sonavel {
@@ -97,7 +98,7 @@ class AlsaWaveOut : public WaveOut {
   // PCM open) when it has no float of its own. With the lock held.
   bool OpenFloat(const std::string& name);
   // Takes the buffer in the PCM's format (converted before, outside the lock).
-  int32_t Submit(std::vector<float>&& floats, std::vector<uint8_t>&& bytes, uint32_t loops);
+  int32_t Submit(DeviceSamples&& samples, uint32_t loops);
 
   std::vector<AlsaPcm> pcms_;
   snd_pcm_t* pcm_ = nullptr;

@@ -312,41 +312,22 @@ void PulseWaveOut::SignalIfPlayed() {
 
 int32_t PulseWaveOut::Write(const uint8_t* data, size_t size, uint32_t loops) {
   // Converted outside the loop's lock; a float stream takes the 16-bit samples exactly.
-  std::vector<float> floats;
-  std::vector<uint8_t> bytes;
-  if (TakesFloat()) {
-    floats.resize(2 * (size / BytesPerFrame));
-    FloatFromSixteenBit(data, size / BytesPerFrame, floats.data());
-  } else {
-    bytes.assign(data, data + size - size % BytesPerFrame);
-  }
-  PulseConnection::Lock lock(*c_);
-  floats_.swap(floats);
-  bytes_.swap(bytes);
-  const int32_t r = Submit(loops);
-  if (r != WaveOk) {
-    floats_.swap(floats);
-    bytes_.swap(bytes);
-  }
-  return r;
+  return Keep(DeviceSamplesOfSixteenBit(data, size / BytesPerFrame, TakesFloat()), loops);
 }
 
 int32_t PulseWaveOut::WriteFloat(std::vector<float>&& samples, uint32_t loops) {
-  std::vector<float> floats;
-  std::vector<uint8_t> bytes;
-  if (TakesFloat()) {
-    floats = std::move(samples);
-  } else {
-    bytes.resize((samples.size() / 2) * BytesPerFrame);
-    SixteenBitFromFloat(samples.data(), samples.size() / 2, bytes.data());
-  }
+  return Keep(DeviceSamplesOfFloat(std::move(samples), TakesFloat()), loops);
+}
+
+// The buffer becomes the one kept and is submitted; refused, the one kept before stays.
+int32_t PulseWaveOut::Keep(DeviceSamples&& samples, uint32_t loops) {
   PulseConnection::Lock lock(*c_);
-  floats_.swap(floats);
-  bytes_.swap(bytes);
+  floats_.swap(samples.floats);
+  bytes_.swap(samples.bytes);
   const int32_t r = Submit(loops);
   if (r != WaveOk) {
-    floats_.swap(floats);
-    bytes_.swap(bytes);
+    floats_.swap(samples.floats);
+    bytes_.swap(samples.bytes);
   }
   return r;
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/tone_synthesis.h"
 #include "audio/wave_out.h"
 #include "platform/pulse/pulse_connection.h"
 
@@ -69,6 +70,7 @@ class PulseWaveOut : public WaveOut {
   // With the lock held: the buffer's frames in the stream's format.
   const uint8_t* BufferData() const;
   size_t BufferSize() const;
+  int32_t Keep(DeviceSamples&& samples, uint32_t loops);
   // Takes the buffer now kept (floats_ or bytes_, in the stream's format), with the lock held.
   int32_t Submit(uint32_t loops);
   // With the lock held: the state of the buffer last written, and how long until it is due to
