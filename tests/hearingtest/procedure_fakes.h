@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "hearingtest/sound.h"
+#include "hearingtest/views.h"
 #include "platform/sim/buffer_analysis.h"
 #include "platform/sim/sim_host.h"
+#include "platform/sim/sim_views.h"
 #include "model/state.h"
 
 namespace sonavel::test {
@@ -117,6 +119,29 @@ class FakeSound : public TestSound {
   std::string failure_;
   double doneAt_ = 0;
   double toneSeconds_ = 0;
+};
+
+// Results present, with outliers at 1 kHz left (spread 15) and 2 kHz right (spread 12).
+inline void WithTwoOutliers(AppState& state) {
+  state.ResultsPresent = true;
+  state.CurrentAudiogram.Reverse[0][4] = {6, 30, 20, 30, 20, 45, 20, 0, 0, 0, 0,
+                                          0, 0,  0,  0,  0,  0,  0,  0, 0, 0, 15};
+  state.CurrentAudiogram.Reverse[1][6] = {6, 30, 20, 30, 20, 42, 20, 0, 0, 0, 0,
+                                          0, 0,  0,  0,  0,  0,  0,  0, 0, 0, 12};
+  state.CurrentAudiogram.Threshold[0][4] = 28;
+  state.CurrentAudiogram.Threshold[1][6] = 27;
+}
+
+// The operator who ends the trial run half a second after its `tones`-th presentation began.
+struct TrialOperator : RunObserver {
+  SimTestWindow& window;
+  SimHost& host;
+  int tones;
+  int trialTones = 0;
+  TrialOperator(SimTestWindow& w, SimHost& h, int n) : window(w), host(h), tones(n) {}
+  void PresentationStarted(int32_t, int32_t slot, double) override {
+    if (slot == TrialSlot && ++trialTones == tones) host.At(host.Seconds() + 0.5, [this] { window.NextClick(); });
+  }
 };
 
 }  // namespace sonavel::test

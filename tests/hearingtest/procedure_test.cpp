@@ -16,6 +16,8 @@ namespace {
 
 using test::FakeSound;
 using test::Presentation;
+using test::TrialOperator;
+using test::WithTwoOutliers;
 
 // Hears a tone at or above a fixed level; a silent presentation he does not answer.
 auto ThresholdListener(double threshold) {
@@ -78,16 +80,6 @@ class TestProcedureTest : public ::testing::Test {
   }
   const ReverseRow& Row(int32_t ear, int32_t recordSlot) const {
     return state.CurrentAudiogram.Reverse[ear][recordSlot];
-  }
-  // Results present, with outliers at 1 kHz left (spread 15) and 2 kHz right (spread 12).
-  void WithTwoOutliers() {
-    state.ResultsPresent = true;
-    state.CurrentAudiogram.Reverse[0][4] = {6, 30, 20, 30, 20, 45, 20, 0, 0, 0, 0,
-                                            0, 0,  0,  0,  0,  0,  0,  0, 0, 0, 15};
-    state.CurrentAudiogram.Reverse[1][6] = {6, 30, 20, 30, 20, 42, 20, 0, 0, 0, 0,
-                                            0, 0,  0,  0,  0,  0,  0,  0, 0, 0, 12};
-    state.CurrentAudiogram.Threshold[0][4] = 28;
-    state.CurrentAudiogram.Threshold[1][6] = 27;
   }
 
   AppState state;
@@ -178,7 +170,7 @@ TEST_F(TestProcedureTest, AButtonHeldThroughFourWholePresentationsEndsTheRun) {
 
 // In a retest pass only the slot the button was held in is lost; the others keep what they had.
 TEST_F(TestProcedureTest, AButtonHeldInARetestPassLosesOnlyItsSlots) {
-  WithTwoOutliers();
+  WithTwoOutliers(state);
   host.OnEveryPump([this] { state.Run.ButtonPressed = true; });
   proc.Retest1Click();
   EXPECT_EQ(Texts().back(), std::string(ButtonHeldText) + "\n" + AbortedText);
@@ -201,16 +193,6 @@ TEST_F(TestProcedureTest, TheWaitForTheReleaseEndsAfterHalfAMinute) {
 // ---------------------------------------------------------------------------------------------
 // Silent presentations ("Kontrolldarbietungen ohne Ton").
 
-// Ends the trial run during its sixth presentation.
-struct TrialOperator : RunObserver {
-  SimTestWindow& window;
-  SimHost& host;
-  int trialTones = 0;
-  TrialOperator(SimTestWindow& w, SimHost& h) : window(w), host(h) {}
-  void PresentationStarted(int32_t, int32_t slot, double) override {
-    if (slot == TrialSlot && ++trialTones == 6) host.At(host.Seconds() + 0.5, [this] { window.NextClick(); });
-  }
-};
 
 TEST_F(TestProcedureTest, SilentPresentationsLeaveTheStaircaseAsItIs) {
   const TestProperties slots = Slots({0, 2, 3, 5, 7, 9, 11}, {2, 3, 5, 7, 9, 11});
@@ -220,7 +202,7 @@ TEST_F(TestProcedureTest, SilentPresentationsLeaveTheStaircaseAsItIs) {
     state.Settings.chkCatchTrials = silent;
     sound.Played.clear();
     sound.Listener = ThresholdListener(30);
-    TrialOperator op(window, host);
+    TrialOperator op(window, host, 6);  // ends the trial run during its sixth presentation
     proc.SetObserver(&op);
     const size_t lines = graph.Of(RecordingCanvas::Op::LineTo).size();
     EXPECT_EQ(proc.RunTest(slots, false), RunOutcome::Completed);
@@ -539,16 +521,7 @@ TEST_F(TestProcedureTest, TheNextSlotStartsWhereThePreviousEndedGoingUp) {
 TEST_F(TestProcedureTest, RightEarFirstWithATrialRun) {
   state.Settings.FirstEar = false;
   sound.Listener = ThresholdListener(30);
-  struct Operator : RunObserver {
-    SimHost& host;
-    SimTestWindow& window;
-    int trialTones = 0;
-    Operator(SimHost& h, SimTestWindow& w) : host(h), window(w) {}
-    void PresentationStarted(int32_t, int32_t slot, double) override {
-      if (slot == TrialSlot && ++trialTones == 4)
-        host.At(host.Seconds() + 0.5, [this] { window.NextClick(); });
-    }
-  } op(host, window);
+  TrialOperator op(window, host, 4);
   proc.SetObserver(&op);
   TestProperties p = Slots({0, 2, 3, 12}, {0, 2, 3, 12});
   EXPECT_EQ(proc.RunTest(p, false), RunOutcome::Completed);
@@ -616,7 +589,7 @@ TEST_F(TestProcedureTest, AbortInANewTestLosesEveryFlaggedSlot) {
 }
 
 TEST_F(TestProcedureTest, AbortInARetestPassClearsOnlyTheInterruptedSlot) {
-  WithTwoOutliers();
+  WithTwoOutliers(state);
   sound.Listener = ThresholdListener(20);
   struct Operator : RunObserver {
     SimTestWindow& window;

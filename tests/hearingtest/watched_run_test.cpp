@@ -18,6 +18,7 @@ namespace {
 
 using test::FakeSound;
 using test::Presentation;
+using test::WithTwoOutliers;
 
 std::string Aborted(const std::string& change) {
   return change + "\n" + OutputChangedText + "\nTestprozedur unterbrochen!";
@@ -161,13 +162,7 @@ TEST_F(WatchedRunTest, AChangeBetweenSlotsEndsTheRunBeforeTheNextTone) {
 }
 
 TEST_F(WatchedRunTest, AChangeDuringARetestPassClearsOnlyItsSlot) {
-  state.ResultsPresent = true;
-  state.CurrentAudiogram.Reverse[0][4] = {6, 30, 20, 30, 20, 45, 20, 0, 0, 0, 0,
-                                          0, 0,  0,  0,  0,  0,  0,  0, 0, 0, 15};
-  state.CurrentAudiogram.Reverse[1][6] = {6, 30, 20, 30, 20, 42, 20, 0, 0, 0, 0,
-                                          0, 0,  0,  0,  0,  0,  0,  0, 0, 0, 12};
-  state.CurrentAudiogram.Threshold[0][4] = 28;
-  state.CurrentAudiogram.Threshold[1][6] = 27;
+  WithTwoOutliers(state);
   ChangeInSecondSlot(3, [](SimServer& s) { s.outputs[2].levels.Volume = {0.25, 0.25}; });
   proc.Retest1Click();
   EXPECT_EQ(host.Messages.back().text,
