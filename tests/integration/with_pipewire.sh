@@ -11,6 +11,8 @@
 # Exported for the tests: SONAVEL_PULSE_PID (pipewire-pulse, for a test that ends the server as
 # a crash would), SONAVEL_WIREPLUMBER_PID, SONAVEL_PULSE_CONTROL (a command that stops
 # pipewire-pulse, "stop", and starts it again, "start") and SONAVEL_SOUND_SERVER=pipewire.
+# SONAVEL_PIPEWIRE_MIN_QUANTUM sets the graph's smallest period (frames at 48 kHz; 1024 unless
+# given, as in a virtual machine; 32 as on a desktop with real-time scheduling).
 set -euo pipefail
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/sonavel-pipewire.XXXXXX")
@@ -49,7 +51,7 @@ context.properties = {
     link.max-buffers = 16
     # What the distribution's configuration sets in a virtual machine (a test machine mostly is
     # one): without real-time scheduling a smaller quantum breaks up under load.
-    default.clock.min-quantum = 1024
+    default.clock.min-quantum = ${SONAVEL_PIPEWIRE_MIN_QUANTUM:-1024}
 }
 context.spa-libs = {
     audio.convert.* = audioconvert/libspa-audioconvert
@@ -94,7 +96,7 @@ context.modules = [
 pulse.properties = {
     server.address = [ "unix:native" ]
     # As the distribution's configuration sets it in a virtual machine (see pipewire.conf).
-    pulse.min.quantum = 1024/48000
+    pulse.min.quantum = ${SONAVEL_PIPEWIRE_MIN_QUANTUM:-1024}/48000
 }
 EOF
 
