@@ -52,8 +52,10 @@ class PulseWaveOut : public WaveOut {
   std::string LastError() const override { return lastError_; }
 
   // The target latency the stream asks for: the silence queued ahead of a tone, which the next
-  // tone follows, so the pause between two tones is this much longer than its buffer's.
-  static constexpr uint32_t TargetLatencyUsec = 15000;
+  // tone follows, so the pause between two tones is this much longer than its buffer's. Not less
+  // than 40 ms: with 15 ms a tone played right after PipeWire's pulse server came back broke up
+  // in the middle (the server ran dry without telling the stream), which the listener would hear.
+  static constexpr uint32_t TargetLatencyUsec = 40000;
   // How much of a tone goes to the server at once (a looped tone goes in pieces of this).
   static constexpr uint32_t WriteAheadSeconds = 2;
 
