@@ -172,6 +172,12 @@ int32_t AlsaWaveOut::OpenByName(const std::string& name) {
   }
   written_ = played_ = bufferStart_ = bufferEnd_ = 0;
   playing_ = failed_ = interrupted_ = false;
+  {
+    // A PCM that ends on a card names it; one of a sound server's plugins names none.
+    snd_pcm_info_t* info = nullptr;
+    snd_pcm_info_alloca(&info);
+    rewinds_ = snd_pcm_info(pcm_, info) == 0 && snd_pcm_info_get_card(info) >= 0;
+  }
   silence_.assign(ChunkFrames * frameBytes_, 0);
   floats_.clear();
   bytes_.clear();
@@ -279,6 +285,7 @@ int32_t AlsaWaveOut::Submit(DeviceSamples&& samples, uint32_t loops) {
   if (const int32_t refusal = SubmitRefusal(
           pcm_ != nullptr, [this] { return playing_ && played_ < bufferEnd_; }, lastError_))
     return refusal;
+  if (!TakeBackSilence()) return WaveError;
   floats_ = std::move(samples.floats);
   bytes_ = std::move(samples.bytes);
   bufferStart_ = written_;
@@ -287,9 +294,30 @@ int32_t AlsaWaveOut::Submit(DeviceSamples&& samples, uint32_t loops) {
   submitted_ = std::chrono::steady_clock::now();
   playing_ = true;
   interrupted_ = false;
-  // Right behind the silence already queued, without waiting for the writer thread.
   TopUp();
   return WaveOk;
+}
+
+bool AlsaWaveOut::TakeBackSilence() {
+  // Nothing but silence is queued once the last buffer has left the device.
+  if (rewinds_) {
+    // A card's PCM keeps running: what it has not yet fetched is written again. A little stays,
+    // as the card may already hold it.
+    const snd_pcm_sframes_t can = snd_pcm_rewindable(pcm_);
+    const auto keep = static_cast<snd_pcm_sframes_t>(RewindMarginUsec * 44100 / 1000000);
+    if (can > keep) {
+      const snd_pcm_sframes_t back = snd_pcm_rewind(pcm_, static_cast<snd_pcm_uframes_t>(can - keep));
+      if (back > 0) written_ -= std::min<uint64_t>(written_, static_cast<uint64_t>(back));
+      played_ = std::min(played_, written_);
+    }
+    return true;
+  }
+  // A sound server's PCM has passed on what it was given: it is dropped there, and the buffer
+  // starts the PCM again.
+  snd_pcm_drop(pcm_);
+  played_ = written_;
+  const int err = snd_pcm_prepare(pcm_);
+  return err >= 0 || Recover(err);
 }
 
 WaveState AlsaWaveOut::PollLocked(double* untilDone) {

@@ -68,6 +68,8 @@ class AlsaWaveOut : public WaveOut {
   // its period.
   static constexpr unsigned BufferUsec = 2000000;
   static constexpr unsigned PeriodUsec = 10000;
+  // What a card's PCM keeps of the silence ahead of a buffer: the card may have fetched it.
+  static constexpr unsigned RewindMarginUsec = 5000;
 
   // Read at open: false plays 16 bits even where the PCM takes float (for comparing the two).
   bool PreferFloat = true;
@@ -99,6 +101,10 @@ class AlsaWaveOut : public WaveOut {
   bool OpenFloat(const std::string& name);
   // Takes the buffer in the PCM's format (converted before, outside the lock).
   int32_t Submit(DeviceSamples&& samples, uint32_t loops);
+  // With the lock held, before a buffer is written: the silence queued ahead of it taken back, so
+  // that the buffer follows its submit by the device's own latency only. False when the device
+  // failed.
+  bool TakeBackSilence();
 
   std::vector<AlsaPcm> pcms_;
   snd_pcm_t* pcm_ = nullptr;
@@ -121,6 +127,7 @@ class AlsaWaveOut : public WaveOut {
   bool playing_ = false;
   bool interrupted_ = false;  // the PCM ran dry inside the buffer
   bool failed_ = false;
+  bool rewinds_ = false;   // the PCM ends on a card: queued silence is rewound, not dropped
   std::chrono::steady_clock::time_point submitted_;
   double duration_ = 0;
   std::string lastError_;

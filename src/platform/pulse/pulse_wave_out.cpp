@@ -78,6 +78,7 @@ int32_t PulseWaveOut::CreateStream() {
   written_ = bufferStart_ = bufferEnd_ = 0;
   playing_ = false;
   interrupted_ = false;
+  seekToRead_ = resyncPending_ = false;
   floats_.clear();
   bytes_.clear();
   if (pa_context_get_state(c_->Context()) != PA_CONTEXT_READY) {
@@ -291,17 +292,52 @@ void PulseWaveOut::Fill(size_t nbytes) {
       }
     }
     std::memset(out + count, 0, room - count);
-    if (pa_stream_write(stream_, block, room, nullptr, 0, PA_SEEK_RELATIVE) != 0) return;
+    // A buffer's first piece goes where the server reads next, over the silence queued ahead of
+    // it, so that the tone follows its submit by the server's own latency only. Where that lies
+    // in the stream the server says in its next timing information.
+    const bool overSilence = seekToRead_;
+    if (pa_stream_write(stream_, block, room, nullptr, 0,
+                        overSilence ? PA_SEEK_RELATIVE_ON_READ : PA_SEEK_RELATIVE) != 0)
+      return;
     written_ += room;
     nbytes -= room;
+    if (overSilence) {
+      seekToRead_ = false;
+      AskWhereWritten();
+    }
   }
+}
+
+void PulseWaveOut::AskWhereWritten() {
+  // The server's answer gives its write index as of now: the library adds what was written here
+  // after the question. Its difference to the count here is where the jump went. A stream
+  // dropped before the answer takes the question with it.
+  pa_operation* op = pa_stream_update_timing_info(
+      stream_,
+      [](pa_stream* s, int success, void* self) {
+        auto* w = static_cast<PulseWaveOut*>(self);
+        if (w->stream_ != s) return;
+        const pa_timing_info* t = success ? pa_stream_get_timing_info(s) : nullptr;
+        if (t && !t->write_index_corrupt) {
+          const int64_t shift = t->write_index - static_cast<int64_t>(w->written_);
+          for (uint64_t* at : {&w->written_, &w->bufferStart_, &w->bufferEnd_})
+            *at = static_cast<uint64_t>(static_cast<int64_t>(*at) + shift);
+        }
+        // Without the server's word the buffer stays counted behind the silence: it then ends no
+        // earlier than it does, so its end is not reported early.
+        w->resyncPending_ = false;
+        w->SignalIfPlayed();
+      },
+      this);
+  resyncPending_ = op != nullptr;
+  if (op) pa_operation_unref(op);
 }
 
 void PulseWaveOut::SignalIfPlayed() {
   // With the loop's lock held (a callback): the position has passed the buffer's end.
   pa_usec_t usec = 0;
-  if (playing_ && stream_ && pa_stream_get_time(stream_, &usec) == 0 && pa_usec_to_bytes(usec, &spec_) < bufferEnd_ &&
-      !interrupted_)
+  if (playing_ && stream_ && !interrupted_ &&
+      (resyncPending_ || (pa_stream_get_time(stream_, &usec) == 0 && pa_usec_to_bytes(usec, &spec_) < bufferEnd_)))
     return;
   {
     std::lock_guard<std::mutex> lock(doneMutex_);
@@ -346,7 +382,8 @@ int32_t PulseWaveOut::Submit(uint32_t loops) {
   submitted_ = std::chrono::steady_clock::now();
   playing_ = true;
   interrupted_ = false;
-  // Right behind the silence already queued, without waiting for the server's next request.
+  // At once, over the silence queued ahead, without waiting for the server's next request.
+  seekToRead_ = true;
   Fill(0);
   return WaveOk;
 }
@@ -363,7 +400,7 @@ WaveState PulseWaveOut::PollLocked(double* untilDone) {
   pa_usec_t usec = 0;
   const bool timed = pa_stream_get_time(stream_, &usec) == 0;
   const uint64_t position = timed ? pa_usec_to_bytes(usec, &spec_) : 0;
-  const WaveState state = PlayoutState(timed && position >= bufferEnd_, elapsed, duration_);
+  const WaveState state = PlayoutState(timed && !resyncPending_ && position >= bufferEnd_, elapsed, duration_);
   if (state == WaveState::Done) playing_ = false;
   if (state == WaveState::Failed)
     lastError_ = "Die Wiedergabe kommt nicht voran: der Audioserver spielt nicht ab.";

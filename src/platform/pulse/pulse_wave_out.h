@@ -69,6 +69,9 @@ class PulseWaveOut : public WaveOut {
   // Writes at least `nbytes` (the whole due part of a buffer, up to WriteAheadSeconds) straight
   // into the server's memory: the buffer's frames, silence around them.
   void Fill(size_t nbytes);
+  // After a write over the queued silence: asks the server where it went and moves the stream
+  // positions here to its count.
+  void AskWhereWritten();
   // With the lock held: the buffer's frames in the stream's format.
   const uint8_t* BufferData() const;
   size_t BufferSize() const;
@@ -107,6 +110,8 @@ class PulseWaveOut : public WaveOut {
   uint64_t bufferEnd_ = 0;    // ... and one past its last (all loops)
   bool playing_ = false;
   bool interrupted_ = false;  // the server ran dry inside the buffer
+  bool seekToRead_ = false;   // the next write goes where the server reads next
+  bool resyncPending_ = false;  // ... and the server has not yet said where that is
   std::chrono::steady_clock::time_point submitted_;
   double duration_ = 0;
   std::string lastError_;
