@@ -1,7 +1,9 @@
 #include "hearingtest/procedure.h"
 
 #include <algorithm>
+#include <optional>
 #include <random>
+#include <utility>
 
 #include "core/error.h"
 #include "core/rounding.h"
@@ -73,10 +75,11 @@ std::string TestWindowTitle(int32_t ear, int32_t frequencySlot, int32_t frequenc
   return "Audiogramm - Hörtest rechtes Ohr bei " + hz + " Hz ";
 }
 
-TestProcedure::TestProcedure(AppState& state, Host& host, TestSound& sound, TestWindowView& testWindow,
-                             MainWindowView& mainWindow, const RegionalFormat& regional)
+TestProcedure::TestProcedure(AppState& state, Host& host, ToneOutput& output, TestSound& sound,
+                             TestWindowView& testWindow, MainWindowView& mainWindow, const RegionalFormat& regional)
     : state_(state),
       host_(host),
+      output_(output),
       sound_(sound),
       testWindow_(testWindow),
       mainWindow_(mainWindow),
@@ -131,9 +134,9 @@ bool TestProcedure::WaitForTone(ResponseSource source, double onset, Polls& poll
     polls.Add(sound_.PollResponse(source), host_.MonotonicSeconds() - onset);
     host_.ProcessMessages();
     // Up to the next poll, or less when the device says the buffer has played out.
-    sound_.WaitTone(host_, PollMilliseconds);
+    output_.WaitToneDone(PollMilliseconds);
     if (OutputChanged()) return false;
-    if (sound_.ToneDone()) return !sound_.Failed();
+    if (output_.ToneDone()) return !output_.Failed();
   }
 }
 
@@ -187,7 +190,9 @@ struct TestProcedure::RunLocals {
   // Presentations in a row whose every poll saw the button down, and the slots they were in.
   int32_t heldInARow = 0;
   std::vector<std::pair<int32_t, int32_t>> heldSlots;
-  std::string outputFailure;  // a failure the run found itself, instead of the device's
+  // A failure the run found itself (the chosen device gone, tones interrupted too often), instead
+  // of the device's.
+  std::string outputFailure;
 
   // How the run stopped: the output failed (the device, or a change of the playback chain); it
   // ends without a word (Cancel after the trial run, the program closing); the slot it stopped in.
@@ -279,7 +284,13 @@ void TestProcedure::PrepareOutput(RunLocals& run) {
   // The 1 kHz repeat plays with the 1 kHz calibration.
   for (int32_t e = 0; e < EarCount; ++e)
     state_.CalibrationData[e][RepeatSlot] = state_.CalibrationData[e][Slot1000];
-  run.deviceFailed = !sound_.OpenToneOutput(run.settings.WaveOutDevice);
+  int32_t device = run.settings.WaveOutDevice;
+  if (std::optional<std::string> gone = sound_.FindToneOutput(device)) {
+    run.outputFailure = std::move(*gone);
+    run.deviceFailed = true;
+  } else {
+    run.deviceFailed = output_.OpenToneOutput(device) != WaveOk;
+  }
   outputChange_.clear();
   if (watch_ && !run.deviceFailed) watch_->StartWatching(run.settings.WaveOutDevice);
   state_.Run.CurrentLevel = InternalLevel(run.in.LevelStart);
@@ -429,7 +440,7 @@ TestProcedure::Presented TestProcedure::PresentSilence(RunLocals& run) {
 TestProcedure::Presented TestProcedure::Play(RunLocals& run, bool silent, double level) {
   for (int32_t interruptions = 0;;) {
     // A change during a dialog or between slots ends the run before the next tone.
-    if (OutputChanged() || !sound_.PlayToneBuffer(run.buffer)) return Presented::OutputFailed;
+    if (OutputChanged() || output_.PlayToneBuffer(run.buffer) != WaveOk) return Presented::OutputFailed;
     const double onset = host_.MonotonicSeconds();
     if (observer_) {
       if (silent)
@@ -440,7 +451,7 @@ TestProcedure::Presented TestProcedure::Play(RunLocals& run, bool silent, double
     if (interruptions == 0) TracePresentation(run, level);
     Polls polls;
     if (!WaitForTone(run.source, onset, polls)) return Presented::OutputFailed;
-    const bool interrupted = sound_.ToneInterrupted();
+    const bool interrupted = output_.ToneInterrupted();
     Keep(run, silent, level, polls, interrupted);
     if (HeldThrough(run, polls)) return Presented::ButtonHeld;
     if (!interrupted) {
@@ -560,7 +571,7 @@ bool TestProcedure::EndTrialRun(RunLocals& run) {
 
 RunOutcome TestProcedure::EndRun(RunLocals& run) {
   if (watch_) watch_->StopWatching();
-  sound_.CloseToneOutput();
+  output_.CloseToneOutput();
   if (run.deviceFailed) ReportOutputFailure(run);
   const bool aborted = run.stoppedQuietly || state_.AbortRequested;
   if (!run.stoppedQuietly) {
@@ -583,7 +594,7 @@ void TestProcedure::ReportOutputFailure(const RunLocals& run) {
   const std::string why =
       !outputChange_.empty()
           ? outputChange_ + "\n" + OutputChangedText
-          : "Fehler bei der Tonausgabe: " + (run.outputFailure.empty() ? sound_.FailureText() : run.outputFailure);
+          : "Fehler bei der Tonausgabe: " + (run.outputFailure.empty() ? output_.FailureText() : run.outputFailure);
   host_.MessageBox(why + "\nTestprozedur unterbrochen!", "Sonavel", MessageIcon::Error, ButtonOk);
   state_.AbortRequested = true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "audio/output_watch.h"
+#include "audio/tone_output.h"
 #include "core/host.h"
 #include "core/regional.h"
 #include "hearingtest/catch_trials.h"
@@ -30,7 +31,9 @@ enum class RunOutcome {
 
 class TestProcedure {
  public:
-  TestProcedure(AppState& state, Host& host, TestSound& sound, TestWindowView& testWindow,
+  // The run plays through `output`; `sound` chooses its device, sets the mixer and reads the
+  // response button.
+  TestProcedure(AppState& state, Host& host, ToneOutput& output, TestSound& sound, TestWindowView& testWindow,
                 MainWindowView& mainWindow, const RegionalFormat& regional);
 
   void SetSuppressibleMessage(SuppressibleMessageFunction f) { suppressibleMessage_ = std::move(f); }
@@ -115,6 +118,7 @@ class TestProcedure {
 
   AppState& state_;
   Host& host_;
+  ToneOutput& output_;
   TestSound& sound_;
   TestWindowView& testWindow_;
   MainWindowView& mainWindow_;

@@ -84,8 +84,8 @@ Session::Session(const SessionWiring& w)
       MixerAccess(w.devices.mixer),
       Output(w.devices.waveOut),
       WorkingDirectory(ProcessWorkingDirectory()),
-      sound_(State, DeviceSet, MixerAccess.Controls, Output, w.testWindow),
-      procedure_(State, w.host, sound_, w.testWindow, w.mainWindow, Regional) {
+      sound_(State, DeviceSet, MixerAccess.Controls, w.testWindow),
+      procedure_(State, w.host, Output, sound_, w.testWindow, w.mainWindow, Regional) {
   procedure_.SetOutputWatch(w.devices.outputWatch);
   procedure_.SetSuppressibleMessage([this](const std::string& text, const std::string& caption,
                                            MessageIcon icon, uint32_t buttons, const std::string& valueName) {

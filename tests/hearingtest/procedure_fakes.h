@@ -4,15 +4,18 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "audio/tone_output.h"
 #include "hearingtest/sound.h"
 #include "hearingtest/views.h"
 #include "platform/sim/buffer_analysis.h"
 #include "platform/sim/sim_host.h"
 #include "platform/sim/sim_views.h"
+#include "platform/sim/sim_wave_out.h"
 #include "model/state.h"
 
 namespace sonavel::test {
@@ -27,7 +30,54 @@ struct Presentation {
   bool silent = false;  // every sample 0
 };
 
+// The run's sound: the tone output over a simulated device that fails and runs dry where it is
+// told to and notes every presentation it is given, a mixer that only counts, and a scripted
+// listener on the response button. The run plays through Output.
 class FakeSound : public TestSound {
+ private:
+  class ScriptedWaveOut : public SimWaveOut {
+   public:
+    ScriptedWaveOut(FakeSound& sound, SimHost& host)
+        : SimWaveOut(host, {{"Ausgang 0", 0x0100, "out0"},
+                            {"Ausgang 1", 0x0100, "out1"},
+                            {"Ausgang 2", 0x0100, "out2"},
+                            {"Ausgang 3", 0x0100, "out3"}}),
+          sound_(sound),
+          host_(host) {}
+
+    int32_t Open(int32_t device) override {
+      FailOpen = sound_.FailOpen != 0;
+      return SimWaveOut::Open(device);
+    }
+    int32_t Write(const uint8_t* data, size_t size, uint32_t loops) override {
+      std::vector<Presentation>& played = sound_.Played;
+      FailWrite = played.size() == sound_.FailPlayAt;
+      InterruptBuffers = sound_.InterruptAt.count(played.size()) > 0;
+      const int32_t r = SimWaveOut::Write(data, size, loops);
+      if (r != WaveOk) return r;
+      const BufferAnalysis analysis = AnalyseBuffer(Submissions().back().bytes);
+      played.push_back({sound_.state_.Run.CurrentEar, static_cast<int32_t>(std::lround(analysis.frequency)),
+                        sound_.state_.Run.CurrentLevel + 70, size / BytesPerFrame, host_.Seconds(),
+                        analysis.silent});
+      sound_.toneSeconds_ = static_cast<double>(analysis.toneFrames) / 44100.0;
+      return r;
+    }
+    void WaitPlayed(int32_t milliseconds) override {
+      if (!sound_.WholePolls)
+        SimWaveOut::WaitPlayed(milliseconds);
+      else if (milliseconds > 0 && Poll() == WaveState::Playing)
+        host_.Sleep(milliseconds);
+    }
+    int32_t Close() override {
+      if (IsOpen()) ++sound_.Closed;
+      return SimWaveOut::Close();
+    }
+
+   private:
+    FakeSound& sound_;
+    SimHost& host_;
+  };
+
  public:
   FakeSound(AppState& state, SimHost& host) : state_(state), host_(host) {}
 
@@ -43,6 +93,9 @@ class FakeSound : public TestSound {
   size_t FailPlayAt = SIZE_MAX;  // the presentation index whose submit fails
   // The presentation indexes whose buffers are interrupted on their way out.
   std::set<size_t> InterruptAt;
+  // A device that cannot tell when its buffer has played out: the wait between two polls sleeps
+  // the whole poll, so a presentation lasts whole polls.
+  bool WholePolls = false;
 
   // What the mixer preparation and the levels of a slot do to the rest of the chain (the sound
   // server's volume, say).
@@ -56,45 +109,15 @@ class FakeSound : public TestSound {
     Levels.push_back({ear, slot});
     if (OnLevelChange) OnLevelChange();
   }
-  bool OpenToneOutput(int32_t device) override {
+  std::optional<std::string> FindToneOutput(int32_t& device) override {
     OpenedDevice = device;
-    if (FailOpen) failure_ = "Gerät nicht verfügbar";
-    open_ = !FailOpen;
-    return open_;
-  }
-  bool PlayToneBuffer(const ToneBuffer& buffer) override {
-    if (!open_ || Played.size() == FailPlayAt) {
-      failure_ = "Puffer abgelehnt";
-      return false;
-    }
-    Played.push_back(
-        {state_.Run.CurrentEar, 0, state_.Run.CurrentLevel + 70, buffer.FrameCount(), host_.Seconds()});
-    const BufferAnalysis analysis = AnalyseBuffer(buffer.Bytes());
-    Played.back().frequency = static_cast<int32_t>(std::lround(analysis.frequency));
-    Played.back().silent = analysis.silent;
-    toneSeconds_ = static_cast<double>(analysis.toneFrames) / 44100.0;
-    doneAt_ = host_.Seconds() + static_cast<double>(buffer.FrameCount()) / 44100.0;
-    playing_ = true;
-    return true;
-  }
-  bool ToneDone() override {
-    const bool done = !failure_.empty() || host_.Seconds() + 1e-9 >= doneAt_;
-    if (done) playing_ = false;
-    return done;
-  }
-  bool Failed() const override { return !failure_.empty(); }
-  bool ToneInterrupted() const override { return !Played.empty() && InterruptAt.count(Played.size() - 1) > 0; }
-  std::string FailureText() const override { return failure_; }
-  void CloseToneOutput() override {
-    ++Closed;
-    open_ = false;
-    playing_ = false;  // closing stops a tone that an ended wait left playing
+    return std::nullopt;
   }
   bool PollResponse(ResponseSource source) override {
     Sources.push_back(source);
     if (Listener) {
       state_.Run.ButtonPressed = false;
-      if (playing_ && !Played.empty()) {
+      if (Wave.Poll() == WaveState::Playing && !Played.empty()) {
         const double since = host_.Seconds() - Played.back().start;
         const double from = toneSeconds_ > 0 && toneSeconds_ <= ReactionSeconds ? 0 : ReactionSeconds;
         const double to = Played.back().silent ? from + PressSeconds : toneSeconds_;
@@ -105,7 +128,8 @@ class FakeSound : public TestSound {
     return state_.Run.ButtonPressed;
   }
 
-  int Prepared = 0, Closed = 0;
+  int Prepared = 0;
+  int Closed = 0;  // closes of an open device
   int32_t OpenedDevice = -100;
   std::vector<std::pair<int32_t, int32_t>> Levels;
   std::vector<Presentation> Played;
@@ -114,11 +138,12 @@ class FakeSound : public TestSound {
  private:
   AppState& state_;
   SimHost& host_;
-  bool open_ = false;
-  bool playing_ = false;
-  std::string failure_;
-  double doneAt_ = 0;
   double toneSeconds_ = 0;
+
+ public:
+  // The device and the tone output the run plays through (after the references they take).
+  ScriptedWaveOut Wave{*this, host_};
+  ToneOutput Output{Wave};
 };
 
 // Results present, with outliers at 1 kHz left (spread 15) and 2 kHz right (spread 12).

@@ -89,7 +89,7 @@ class TestProcedureTest : public ::testing::Test {
   SimTestWindow window{state, &graph};
   SimMainWindow mainWindow;
   RegionalFormat regional = RegionalDeDe();
-  TestProcedure proc{state, host, sound, window, mainWindow, regional};
+  TestProcedure proc{state, host, sound.Output, sound, window, mainWindow, regional};
 };
 
 TEST_F(TestProcedureTest, DefaultsStartAt3dBWithAPixelStepOf20AndAtMost15Tones) {
@@ -716,11 +716,13 @@ TEST_F(TestProcedureTest, TheTraceStaysInsideItsHistory) {
   EXPECT_LE(graph.Of(RecordingCanvas::Op::LineTo).size(), 200u + 12u);
 }
 
-// Every presentation lasts whole 50 ms polls: tones of a millisecond with 60 ms of pause take two
-// polls (100 ms) each, so the count alone (61 ms each) would let the slot run 49 s before its
-// nominal time reached 30 s. The slot ends when its 30 s have passed on the clock, with the
-// time-up entry as always. (The listener lets go after the tone, so the button is not held.)
+// On a device that cannot tell when its buffer has played out, every presentation lasts whole
+// 50 ms polls: tones of a millisecond with 60 ms of pause take two polls (100 ms) each, so the
+// count alone (61 ms each) would let the slot run 49 s before its nominal time reached 30 s. The
+// slot ends when its 30 s have passed on the clock, with the time-up entry as always. (The
+// listener lets go after the tone, so the button is not held.)
 TEST_F(TestProcedureTest, VeryShortTonesEndTheSlotWhenItsTimeHasPassed) {
+  sound.WholePolls = true;
   state.Settings.BeepTimeEdit = "0,001";
   state.Settings.PauseTimeEdit = "0,06";
   // Far below the threshold the tone of a millisecond rounds to silence; he presses at the onset

@@ -83,7 +83,7 @@ class WatchedRunTest : public ::testing::Test {
   RegionalFormat regional = RegionalDeDe();
   SimEndpointVolume endpoint;
   SimOutputWatch watch{host, {}, &endpoint};
-  TestProcedure proc{state, host, sound, window, mainWindow, regional};
+  TestProcedure proc{state, host, sound.Output, sound, window, mainWindow, regional};
   std::unique_ptr<RunObserver> op;
   double changedAt = -1;
 };
