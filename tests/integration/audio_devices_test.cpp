@@ -338,13 +338,15 @@ TEST_P(QuietTone, KeepsItsLevelAndShapeInFloatAndShowsTheRoundingIn16Bits) {
   }
   ASSERT_NE(rig.device, -1);
 
+  // From before the silence of the warm-up: the recorder's count lags what the sink plays, and a
+  // tone starts within that lag of its submit.
+  const size_t from = recorder.Frames();
   ToneOutput out(*rig.wave);
   OpenAndWarmUp(out, rig);
   const bool asFloat = IsFloatRig(rig);
   ASSERT_EQ(rig.wave->TakesFloat(), asFloat) << rig.name;
   const double level = -80;
   const ToneBuffer buffer = Tone(1000, level, 1, 0.2, 0);
-  const size_t from = recorder.Frames();
   ASSERT_EQ(out.PlayToneBuffer(buffer), WaveOk) << out.FailureText();
   ASSERT_GT(WaitDone(out, Clock::now(), 5), 0) << out.FailureText();
   ASSERT_TRUE(recorder.WaitFrames(from + 2 * 44100, 10));
@@ -365,9 +367,19 @@ TEST_P(QuietTone, KeepsItsLevelAndShapeInFloatAndShowsTheRoundingIn16Bits) {
   ASSERT_GE(onset, from + first) << rig.name << ": no tone recorded";
   const size_t start = onset - first;
   ASSERT_LT(start + buffer.FrameCount(), left.size()) << rig.name;
-  double largest = 0;
-  for (size_t n = 0; n < buffer.FrameCount(); ++n)
-    largest = std::max(largest, std::abs(static_cast<double>(left[start + n]) - expected[2 * n]));
+  // Sample for sample from 50 ms into the buffer, at the alignment that fits best within 50 ms of
+  // the onset: a server that mixes in a stream it has just started rewinds its sink, and the
+  // monitor's recording of that moment may skip; what the sink got after it is still compared.
+  const size_t skip = 2205;
+  double largest = 1e9;
+  for (int64_t shift = -2205; shift <= 2205 && largest > 0; ++shift) {
+    const int64_t at = static_cast<int64_t>(start) + shift;
+    if (at < 0 || static_cast<size_t>(at) + buffer.FrameCount() > left.size()) continue;
+    double worst = 0;
+    for (size_t n = skip; n < buffer.FrameCount() && worst < largest; ++n)
+      worst = std::max(worst, std::abs(static_cast<double>(left[static_cast<size_t>(at) + n]) - expected[2 * n]));
+    largest = std::min(largest, worst);
+  }
   size_t otherChannel = 0;
   for (size_t n = from; n < start + buffer.FrameCount(); ++n) otherChannel += right[n] != 0.0f;
 

@@ -160,6 +160,8 @@ class Listening {
       auto& recorder = recorders_[sink];
       recorder = std::make_unique<test::MonitorRecorder>();
       EXPECT_TRUE(recorder->Start(sink + ".monitor")) << sink;
+      // Recording, before anything plays.
+      EXPECT_TRUE(recorder->WaitFrames(4410, 10)) << sink;
     }
   }
   // Waits for the monitors to catch up with what was played, then the tones each sink got.

@@ -1,6 +1,7 @@
 // Wave output through alsa-lib when no sound server answers: the playback PCMs that the
 // configuration lists ("default" first). The PCM gets a large buffer, but only a little silence
-// is kept queued in it, so that a tone starts soon; a submitted buffer (once or looped) goes in
+// is kept queued in it, and that is taken back when a buffer is submitted (rewound on a card,
+// dropped on a sound server's plugin), so that a tone starts at once; a submitted buffer (once or looped) goes in
 // whole, as far as the PCM's buffer holds it, as soon as it is due, so that a late wake-up of the
 // writer thread cannot put a gap into it, straight from the buffer. A buffer is done when the
 // PCM's delay says its last frame has left the device; a caller waiting for that (WaitPlayed)
@@ -60,9 +61,8 @@ class AlsaWaveOut : public WaveOut {
   bool CloseStopsAtOnce() const override { return true; }
   std::string LastError() const override;
 
-  // The silence kept queued ahead of a tone: about the time from a submit to the tone's onset.
-  // Not less: the PCM in front of a PipeWire server with its period of 1024 frames does not
-  // start on 20 ms.
+  // The silence kept queued between two buffers (taken back at a submit). Not less: the PCM in
+  // front of a PipeWire server with its period of 1024 frames does not start on 20 ms.
   static constexpr unsigned TargetLatencyUsec = 30000;
   // The PCM's buffer asked for (a device may give less: then a tone goes in as it drains) and
   // its period.

@@ -1,7 +1,9 @@
 // Wave output through the sound server: its sinks are the devices. One playback stream per open
 // device at a low target latency, fed from the stream's write callback: the submitted buffer
 // (once or looped, wrapping sample-exactly) and silence before and after it, so the stream runs
-// without a break until close and the server never falls back to its idle latency. A buffer is
+// without a break until close and the server never falls back to its idle latency. A submitted
+// buffer goes where the server reads next, over the silence queued ahead of it, and the server's
+// next timing information says where in the stream that was. A buffer is
 // done when the server's playback position (its timing information) has passed its last frame; a
 // caller waiting for that (WaitPlayed) sleeps until the position says the last frame is due, and
 // is woken by the stream's callbacks when it has passed or the stream ran dry.
@@ -51,10 +53,10 @@ class PulseWaveOut : public WaveOut {
   bool CloseStopsAtOnce() const override { return true; }
   std::string LastError() const override { return lastError_; }
 
-  // The target latency the stream asks for: the silence queued ahead of a tone, which the next
-  // tone follows, so the pause between two tones is this much longer than its buffer's. Not less
-  // than 40 ms: with 15 ms a tone played right after PipeWire's pulse server came back broke up
-  // in the middle (the server ran dry without telling the stream), which the listener would hear.
+  // The target latency the stream asks for: the silence kept queued between two buffers. A buffer
+  // is written over it, where the server reads next, so it does not lengthen the pause between
+  // two tones. Not less than 40 ms: with 15 ms a tone played right after PipeWire's pulse server
+  // came back broke up in the middle (the server ran dry without telling the stream).
   static constexpr uint32_t TargetLatencyUsec = 40000;
   // How much of a tone goes to the server at once (a looped tone goes in pieces of this).
   static constexpr uint32_t WriteAheadSeconds = 2;
