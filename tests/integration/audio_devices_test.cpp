@@ -217,6 +217,30 @@ TEST_P(AudioDevices, TheDoneFlagComesWhenTheBufferHasPlayedOut) {
   out.CloseToneOutput();
 }
 
+// The next buffer goes over the silence queued ahead of it, as soon as the one before has played
+// out: never into that one's pause. Two buffers of 0.2 s tone and 0.3 s pause in a row, recorded:
+// the second tone begins no earlier than the first one's whole pause after it. (How much later is
+// the presentation gap benchmark's.) A server's plugin behind ALSA starts a new stream for each
+// buffer, which the server mixes in by rewinding its sink: the monitor has already recorded what
+// is rewound, so its recording of a stream's start may lose a few milliseconds.
+TEST_P(AudioDevices, TheNextBufferLeavesTheOneBeforeItsPause) {
+  ToneOutput out(*rig.wave);
+  OpenAndWarmUp(out, rig);
+  const size_t from = recorder.Frames();
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(out.PlayToneBuffer(Tone(1000, -20, 0.2, 0.3, 0, false)), WaveOk) << out.FailureText();
+    ASSERT_GT(WaitDone(out, Clock::now(), 5), 0) << out.FailureText();
+  }
+  ASSERT_TRUE(recorder.WaitFrames(recorder.Frames() + 22050, 10));
+  out.CloseToneOutput();
+  const auto bursts = test::Bursts(recorder.Channel(0), recorder.Channel(1), from > 4410 ? from - 4410 : 0);
+  ASSERT_EQ(bursts.size(), 2u) << rig.name;
+  const double pause = static_cast<double>(bursts[1].begin - bursts[0].end) / 44.1;
+  std::printf("[ %s ] pause between two buffers of 0.3 s pause: %.1f ms (tones of %zu and %zu frames recorded)\n",
+              rig.name.c_str(), pause, bursts[0].end - bursts[0].begin, bursts[1].end - bursts[1].begin);
+  EXPECT_GE(pause, rig.pulse ? 299.0 : 290.0) << rig.name;
+}
+
 TEST_P(AudioDevices, ALoopedBufferRepeatsEvery44100FramesUntilClosed) {
   ToneOutput out(*rig.wave);
   const ToneBuffer b = Tone(1000, -20, 1, 0, 0);

@@ -78,7 +78,7 @@ int32_t PulseWaveOut::CreateStream() {
   written_ = bufferStart_ = bufferEnd_ = 0;
   playing_ = false;
   interrupted_ = false;
-  seekToRead_ = resyncPending_ = false;
+  seekToRead_ = resyncPending_ = readAskPending_ = false;
   floats_.clear();
   bytes_.clear();
   if (pa_context_get_state(c_->Context()) != PA_CONTEXT_READY) {
@@ -333,11 +333,35 @@ void PulseWaveOut::AskWhereWritten() {
   if (op) pa_operation_unref(op);
 }
 
+bool PulseWaveOut::PastEnd(uint64_t position) {
+  if (resyncPending_ || position < bufferEnd_) return false;
+  // The position is the library's interpolation from the server's last word; a server that reads
+  // its queue a period at a time (PipeWire's) may not have read up to the end yet, and the next
+  // buffer, written where it reads next, would then go into this one's pause. So the server's own
+  // read index has to have passed the end too, asked for anew until it has.
+  const pa_timing_info* t = pa_stream_get_timing_info(stream_);
+  if (t && !t->read_index_corrupt && t->read_index >= static_cast<int64_t>(bufferEnd_)) return true;
+  if (!readAskPending_) {
+    pa_operation* op = pa_stream_update_timing_info(
+        stream_,
+        [](pa_stream* s, int, void* self) {
+          auto* w = static_cast<PulseWaveOut*>(self);
+          if (w->stream_ != s) return;
+          w->readAskPending_ = false;
+          w->SignalIfPlayed();
+        },
+        this);
+    readAskPending_ = op != nullptr;
+    if (op) pa_operation_unref(op);
+  }
+  return false;
+}
+
 void PulseWaveOut::SignalIfPlayed() {
   // With the loop's lock held (a callback): the position has passed the buffer's end.
   pa_usec_t usec = 0;
   if (playing_ && stream_ && !interrupted_ &&
-      (resyncPending_ || (pa_stream_get_time(stream_, &usec) == 0 && pa_usec_to_bytes(usec, &spec_) < bufferEnd_)))
+      !(pa_stream_get_time(stream_, &usec) == 0 && PastEnd(pa_usec_to_bytes(usec, &spec_))))
     return;
   {
     std::lock_guard<std::mutex> lock(doneMutex_);
@@ -400,7 +424,7 @@ WaveState PulseWaveOut::PollLocked(double* untilDone) {
   pa_usec_t usec = 0;
   const bool timed = pa_stream_get_time(stream_, &usec) == 0;
   const uint64_t position = timed ? pa_usec_to_bytes(usec, &spec_) : 0;
-  const WaveState state = PlayoutState(timed && !resyncPending_ && position >= bufferEnd_, elapsed, duration_);
+  const WaveState state = PlayoutState(timed && PastEnd(position), elapsed, duration_);
   if (state == WaveState::Done) playing_ = false;
   if (state == WaveState::Failed)
     lastError_ = "Die Wiedergabe kommt nicht voran: der Audioserver spielt nicht ab.";

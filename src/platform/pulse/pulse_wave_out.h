@@ -83,6 +83,8 @@ class PulseWaveOut : public WaveOut {
   // With the lock held: the state of the buffer last written, and how long until it is due to
   // have played out (seconds; 0 when it is not playing).
   WaveState PollLocked(double* untilDone = nullptr);
+  // With the lock held: whether the buffer has played out, at the stream position `position`.
+  bool PastEnd(uint64_t position);
   // From the loop thread: wakes a WaitPlayed once the buffer has played out.
   void SignalIfPlayed();
   // With the lock held.
@@ -114,6 +116,7 @@ class PulseWaveOut : public WaveOut {
   bool interrupted_ = false;  // the server ran dry inside the buffer
   bool seekToRead_ = false;   // the next write goes where the server reads next
   bool resyncPending_ = false;  // ... and the server has not yet said where that is
+  bool readAskPending_ = false;  // the server was asked for its read index
   std::chrono::steady_clock::time_point submitted_;
   double duration_ = 0;
   std::string lastError_;
