@@ -248,7 +248,8 @@ bool PulseWaveOut::Interrupted() const {
 }
 
 const uint8_t* PulseWaveOut::BufferData() const {
-  return spec_.format == PA_SAMPLE_FLOAT32NE ? reinterpret_cast<const uint8_t*>(floats_.data()) : bytes_.data();
+  return spec_.format == PA_SAMPLE_FLOAT32NE ? reinterpret_cast<const uint8_t*>(floats_.data())
+                                             : bytes_.data();
 }
 
 size_t PulseWaveOut::BufferSize() const {
@@ -308,29 +309,31 @@ void PulseWaveOut::Fill(size_t nbytes) {
   }
 }
 
+bool PulseWaveOut::AskTiming(pa_stream_success_cb_t answered) {
+  // A stream dropped before the answer takes the question with it; `answered` checks that the
+  // stream is still this one's.
+  pa_operation* op = pa_stream_update_timing_info(stream_, answered, this);
+  if (op) pa_operation_unref(op);
+  return op != nullptr;
+}
+
 void PulseWaveOut::AskWhereWritten() {
   // The server's answer gives its write index as of now: the library adds what was written here
-  // after the question. Its difference to the count here is where the jump went. A stream
-  // dropped before the answer takes the question with it.
-  pa_operation* op = pa_stream_update_timing_info(
-      stream_,
-      [](pa_stream* s, int success, void* self) {
-        auto* w = static_cast<PulseWaveOut*>(self);
-        if (w->stream_ != s) return;
-        const pa_timing_info* t = success ? pa_stream_get_timing_info(s) : nullptr;
-        if (t && !t->write_index_corrupt) {
-          const int64_t shift = t->write_index - static_cast<int64_t>(w->written_);
-          for (uint64_t* at : {&w->written_, &w->bufferStart_, &w->bufferEnd_})
-            *at = static_cast<uint64_t>(static_cast<int64_t>(*at) + shift);
-        }
-        // Without the server's word the buffer stays counted behind the silence: it then ends no
-        // earlier than it does, so its end is not reported early.
-        w->resyncPending_ = false;
-        w->SignalIfPlayed();
-      },
-      this);
-  resyncPending_ = op != nullptr;
-  if (op) pa_operation_unref(op);
+  // after the question. Its difference to the count here is where the jump went.
+  resyncPending_ = AskTiming([](pa_stream* s, int success, void* self) {
+    auto* w = static_cast<PulseWaveOut*>(self);
+    if (w->stream_ != s) return;
+    const pa_timing_info* t = success ? pa_stream_get_timing_info(s) : nullptr;
+    if (t && !t->write_index_corrupt) {
+      const int64_t shift = t->write_index - static_cast<int64_t>(w->written_);
+      for (uint64_t* at : {&w->written_, &w->bufferStart_, &w->bufferEnd_})
+        *at = static_cast<uint64_t>(static_cast<int64_t>(*at) + shift);
+    }
+    // Without the server's word the buffer stays counted behind the silence: it then ends no
+    // earlier than it does, so its end is not reported early.
+    w->resyncPending_ = false;
+    w->SignalIfPlayed();
+  });
 }
 
 bool PulseWaveOut::PastEnd(uint64_t position) {
@@ -341,19 +344,13 @@ bool PulseWaveOut::PastEnd(uint64_t position) {
   // read index has to have passed the end too, asked for anew until it has.
   const pa_timing_info* t = pa_stream_get_timing_info(stream_);
   if (t && !t->read_index_corrupt && t->read_index >= static_cast<int64_t>(bufferEnd_)) return true;
-  if (!readAskPending_) {
-    pa_operation* op = pa_stream_update_timing_info(
-        stream_,
-        [](pa_stream* s, int, void* self) {
-          auto* w = static_cast<PulseWaveOut*>(self);
-          if (w->stream_ != s) return;
-          w->readAskPending_ = false;
-          w->SignalIfPlayed();
-        },
-        this);
-    readAskPending_ = op != nullptr;
-    if (op) pa_operation_unref(op);
-  }
+  if (!readAskPending_)
+    readAskPending_ = AskTiming([](pa_stream* s, int, void* self) {
+      auto* w = static_cast<PulseWaveOut*>(self);
+      if (w->stream_ != s) return;
+      w->readAskPending_ = false;
+      w->SignalIfPlayed();
+    });
   return false;
 }
 
@@ -431,7 +428,8 @@ WaveState PulseWaveOut::PollLocked(double* untilDone) {
   if (state == WaveState::Playing && untilDone) {
     // Not before the buffer's duration has passed, nor before the position reaches its end.
     const double byPosition =
-        timed ? static_cast<double>(bufferEnd_ - std::min(position, bufferEnd_)) / (44100.0 * frameBytes_) : 0;
+        timed ? static_cast<double>(bufferEnd_ - std::min(position, bufferEnd_)) / (44100.0 * frameBytes_)
+              : 0;
     *untilDone = std::max(duration_ - elapsed, byPosition);
   }
   return state;

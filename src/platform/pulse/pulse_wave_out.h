@@ -71,6 +71,9 @@ class PulseWaveOut : public WaveOut {
   // Writes at least `nbytes` (the whole due part of a buffer, up to WriteAheadSeconds) straight
   // into the server's memory: the buffer's frames, silence around them.
   void Fill(size_t nbytes);
+  // Asks the server for its timing information, `answered` called with the answer; false when
+  // the question could not be sent.
+  bool AskTiming(pa_stream_success_cb_t answered);
   // After a write over the queued silence: asks the server where it went and moves the stream
   // positions here to its count.
   void AskWhereWritten();
