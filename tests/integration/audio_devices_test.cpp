@@ -114,25 +114,35 @@ void OpenAndWarmUp(ToneOutput& out, const Rig& rig) {
   ASSERT_GT(WaitDone(out, Clock::now(), 5), 0) << rig.name << ": " << out.FailureText();
 }
 
-// The largest difference in counts between the recording x[a, b) and the buffer's channel, at
-// the alignment that fits best within 50 ms of where the buffer's first audible sample meets the
-// recording's onset: a dropout elsewhere in the tone (a loaded machine) moves the tone but does not
-// change what the driver made of it.
+// The largest difference between the recording x[a, b) and the frames `expected(f)` of a buffer
+// of `frames` frames (silence around it), at the alignment that fits best within 50 ms of `guess`,
+// the buffer's frame that meets x[a]: a dropout or a skip of the recording elsewhere moves the
+// tone but does not change what the driver made of it.
+template <typename Sample, typename Expected>
+double BestFitDifference(const std::vector<Sample>& x, size_t a, size_t b, int64_t guess, size_t frames,
+                         Expected expected) {
+  double best = 1e300;
+  for (int64_t shift = -2205; shift <= 2205 && best > 0; ++shift) {
+    double worst = 0;
+    for (size_t n = a; n < b && worst < best; ++n) {
+      const int64_t f = guess + shift + static_cast<int64_t>(n - a);
+      const double want = f >= 0 && f < static_cast<int64_t>(frames) ? expected(static_cast<size_t>(f)) : 0.0;
+      worst = std::max(worst, std::abs(static_cast<double>(x[n]) - want));
+    }
+    best = std::min(best, worst);
+  }
+  return best;
+}
+
+// The largest difference in counts between the recording x[a, b) and the buffer's channel, where
+// the buffer's first audible sample meets the recording's onset, within 50 ms.
 int LargestDifference(const std::vector<int16_t>& x, size_t a, size_t b, size_t onset,
                       const ToneBuffer& buffer, int channel) {
   size_t first = 0;
   while (first < buffer.FrameCount() && buffer.Sample(first, channel) == 0) ++first;
-  const int64_t guess = static_cast<int64_t>(first) - static_cast<int64_t>(onset);  // buffer frame - x index
-  int best = 65536;
-  for (int64_t shift = -2205; shift <= 2205 && best > 0; ++shift) {
-    const int64_t from = static_cast<int64_t>(a) + guess + shift;
-    if (from < 0 || from + static_cast<int64_t>(b - a) > static_cast<int64_t>(buffer.FrameCount())) continue;
-    int worst = 0;
-    for (size_t n = a; n < b && worst < best; ++n)
-      worst = std::max(worst, std::abs(x[n] - buffer.Sample(static_cast<size_t>(from) + (n - a), channel)));
-    best = std::min(best, worst);
-  }
-  return best;
+  const int64_t guess = static_cast<int64_t>(a + first) - static_cast<int64_t>(onset);
+  return static_cast<int>(BestFitDifference(x, a, b, guess, buffer.FrameCount(),
+                                            [&](size_t f) { return buffer.Sample(f, channel); }));
 }
 
 class AudioDevices : public ::testing::TestWithParam<const char*> {
@@ -395,15 +405,8 @@ TEST_P(QuietTone, KeepsItsLevelAndShapeInFloatAndShowsTheRoundingIn16Bits) {
   // the onset: a server that mixes in a stream it has just started rewinds its sink, and the
   // monitor's recording of that moment may skip; what the sink got after it is still compared.
   const size_t skip = 2205;
-  double largest = 1e9;
-  for (int64_t shift = -2205; shift <= 2205 && largest > 0; ++shift) {
-    const int64_t at = static_cast<int64_t>(start) + shift;
-    if (at < 0 || static_cast<size_t>(at) + buffer.FrameCount() > left.size()) continue;
-    double worst = 0;
-    for (size_t n = skip; n < buffer.FrameCount() && worst < largest; ++n)
-      worst = std::max(worst, std::abs(static_cast<double>(left[static_cast<size_t>(at) + n]) - expected[2 * n]));
-    largest = std::min(largest, worst);
-  }
+  const double largest = BestFitDifference(left, start + skip, start + buffer.FrameCount(), skip,
+                                           buffer.FrameCount(), [&](size_t f) { return expected[2 * f]; });
   size_t otherChannel = 0;
   for (size_t n = from; n < start + buffer.FrameCount(); ++n) otherChannel += right[n] != 0.0f;
 
